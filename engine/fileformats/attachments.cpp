@@ -15,6 +15,7 @@
 #include "engine/model/selection.h"
 #include "engine/model/view_layers.h"
 
+#include <cstddef>
 #include <tuple>
 
 namespace {
@@ -263,12 +264,62 @@ void AttachmentFields(Run& run, Record* r, Value* anchors, Value* reserved, Flag
     return true;
 }
 
+#if DOMISTO_BYTE_SHUFFLES
+// The run's values after its leading shorts and anchors in five shuffles,
+// for the reader built for them: each group of values the record keeps one
+// after another in one. The bytes between them in the record (padding) come
+// out 0, as the record's other padding is.
+[[gnu::target("ssse3")]] inline void ShuffleAttachmentRun(const uint8_t* at, AttachmentRecord* r)
+{
+    using byte_stream_detail::ShuffleBytes;
+    using byte_stream_detail::ShuffleOrderOf;
+    using V = byte_stream_detail::ShuffledValue;
+    constexpr std::size_t kFlipped = 44;  // the values before it: shorts, anchors, sizes, reserved
+    constexpr std::size_t kSideOne = kAttachmentRun;
+    constexpr std::size_t kSideTwo = kAttachmentRun + kAttachmentSideRun;
+    static_assert(offsetof(AttachmentRecord, endDistance) == offsetof(AttachmentRecord, startDistance) + 4
+                  && offsetof(AttachmentRecord, width) == offsetof(AttachmentRecord, startDistance) + 8
+                  && offsetof(AttachmentRecord, height) == offsetof(AttachmentRecord, startDistance) + 12
+                  && offsetof(AttachmentRecord, elevation) == offsetof(AttachmentRecord, startDistance) + 16);
+    static_assert(offsetof(AttachmentRecord, swingCode) == offsetof(AttachmentRecord, swingAngle) + 4
+                  && offsetof(AttachmentRecord, verticalDividers) == offsetof(AttachmentRecord, swingAngle) + 6
+                  && offsetof(AttachmentRecord, horizontalDividers) == offsetof(AttachmentRecord, swingAngle) + 8
+                  && offsetof(AttachmentRecord, trimWidth) == offsetof(AttachmentRecord, swingAngle) + 12
+                  && offsetof(AttachmentRecord, partLists) >= offsetof(AttachmentRecord, swingAngle) + 16);
+    // A side from the two bytes before its identifier (padding after its
+    // custom flag) to the end of its colour.
+    const auto sideFits = [](std::size_t custom, std::size_t id, std::size_t scale, std::size_t color) {
+        return id >= custom + 3 && scale == id + 4 && color == id + 8 && color + 6 == id + 14;
+    };
+    static_assert(sideFits(offsetof(AttachmentRecord, sideOneCustom), offsetof(AttachmentRecord, sideOneTextureID),
+                           offsetof(AttachmentRecord, sideOneScale), offsetof(AttachmentRecord, sideOneColor))
+                  && offsetof(AttachmentRecord, sideOneProfile) >= offsetof(AttachmentRecord, sideOneTextureID) + 14);
+    static_assert(sideFits(offsetof(AttachmentRecord, sideTwoCustom), offsetof(AttachmentRecord, sideTwoTextureID),
+                           offsetof(AttachmentRecord, sideTwoScale), offsetof(AttachmentRecord, sideTwoColor))
+                  && offsetof(AttachmentRecord, sideTwoProfile) >= offsetof(AttachmentRecord, sideTwoTextureID) + 14);
+    auto* const record = reinterpret_cast<uint8_t*>(r);
+    constexpr V kFourSizes[] = {{0, 0, 4}, {4, 4, 4}, {8, 8, 4}, {12, 12, 4}};
+    // The sizes in two groups of four that overlap, both within the run.
+    ShuffleBytes<ShuffleOrderOf(kFourSizes)>(at + 12, record + offsetof(AttachmentRecord, startDistance));
+    ShuffleBytes<ShuffleOrderOf(kFourSizes)>(at + 16, record + offsetof(AttachmentRecord, endDistance));
+    r->flipped = at[kFlipped];
+    constexpr V kSwing[] = {{0, 0, 4}, {4, 4, 2}, {6, 6, 2}, {8, 8, 2}, {10, 12, 4}};
+    ShuffleBytes<ShuffleOrderOf(kSwing)>(at + kFlipped + 1, record + offsetof(AttachmentRecord, swingAngle));
+    constexpr V kSide[] = {{2, 2, 4}, {6, 6, 2}, {8, 8, 2}, {10, 10, 2}, {12, 12, 2}, {14, 14, 2}};
+    r->sideOneCustom = at[kSideOne];
+    ShuffleBytes<ShuffleOrderOf(kSide)>(at + kSideOne - 1, record + offsetof(AttachmentRecord, sideOneTextureID) - 2);
+    r->sideTwoCustom = at[kSideTwo];
+    ShuffleBytes<ShuffleOrderOf(kSide)>(at + kSideTwo - 1, record + offsetof(AttachmentRecord, sideTwoTextureID) - 2);
+}
+#endif
+
 // The record as one run, as WriteAttachmentAsOneRun writes it (the layout
 // is the same in every version this form is read from): when it has no
 // parts, no side profile and no texture path. Answers false,
-// having read nothing, otherwise (and after a failed read). Flattened as the
-// writer.
-[[gnu::flatten]] bool ReadAttachmentAsOneRun(AttachmentRecord* r)
+// having read nothing, otherwise (and after a failed read). With the
+// shuffle's run, in the reader built for it.
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadAttachmentAsOneRunWith(AttachmentRecord* r)
 {
     if (byte_stream_detail::gReadFailed)
         return false;
@@ -283,20 +334,50 @@ void AttachmentFields(Run& run, Record* r, Value* anchors, Value* reserved, Flag
         if (bytes.at[side] != 0 || BigEndianLongAt(bytes.at + side + 1) == kCustomTextureMarker)
             return false;
     }
-    BigEndianRun run(TakeFixedRun(kLength));
+    TakeFixedRunBytes(bytes, kLength);
+    const uint8_t* const at = bytes.at;
+    Run run(at);
     int32_t anchors[2];
-    int32_t reserved[3];
-    uint8_t customs[2];
-    int32_t ids[2];
-    AttachmentFields(run, r, anchors, reserved, customs, ids);
+#if DOMISTO_BYTE_SHUFFLES
+    if constexpr (Run::kShuffles) {
+        run.Short(&r->attachType);
+        run.Short(&r->style);
+        run.Long(&anchors[0]);
+        run.Long(&anchors[1]);
+        ShuffleAttachmentRun(at, r);
+    } else
+#endif
+    {
+        int32_t reserved[3];
+        uint8_t customs[2];
+        int32_t ids[2];
+        AttachmentFields(run, r, anchors, reserved, customs, ids);
+        r->sideOneCustom = customs[0];
+        r->sideTwoCustom = customs[1];
+        r->sideOneTextureID = ids[0];
+        r->sideTwoTextureID = ids[1];
+    }
     r->startPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(anchors[0]));
     r->endPoint = reinterpret_cast<Poinz*>(static_cast<intptr_t>(anchors[1]));
-    r->sideOneCustom = customs[0];
-    r->sideTwoCustom = customs[1];
-    r->sideOneTextureID = ids[0];
-    r->sideTwoTextureID = ids[1];
     return true;
 }
+
+[[gnu::noinline]] bool ReadAttachmentByFields(AttachmentRecord* r, Objex* owner, Layer* layer);
+
+// The record in one run, or field by field when it is not one. Flattened,
+// so that the run's cursor stays in a register and a plain door's or
+// window's read sets up no frame; the field-by-field form is out of line.
+[[gnu::flatten]] bool ReadAttachmentSwapped(AttachmentRecord* r, Objex* owner, Layer* layer)
+{
+    return ReadAttachmentAsOneRunWith<BigEndianRun>(r) || ReadAttachmentByFields(r, owner, layer);
+}
+
+#if DOMISTO_BYTE_SHUFFLES
+[[gnu::flatten, gnu::target("ssse3")]] bool ReadAttachmentShuffled(AttachmentRecord* r, Objex* owner, Layer* layer)
+{
+    return ReadAttachmentAsOneRunWith<BigEndianShuffleRun>(r) || ReadAttachmentByFields(r, owner, layer);
+}
+#endif
 }  // namespace
 
 void WriteObjectAttachment(AttachmentRecord* record, const Objex* host)
@@ -375,13 +456,21 @@ namespace {
     return ok;
 }
 
+// The record into `r`, of `owner` (null: parts read for nothing).
+bool ReadAttachmentInto(AttachmentRecord* r, Objex* owner, Layer* layer)
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if (ByteShufflesOn())
+        return ReadAttachmentShuffled(r, owner, layer);
+#endif
+    return ReadAttachmentSwapped(r, owner, layer);
+}
+
 // A record read for nothing, into a scratch record (large, so made only here).
 [[gnu::noinline]] bool ReadDroppedAttachment(Layer* layer)
 {
     AttachmentRecord scratch{};
-    if (ReadAttachmentAsOneRun(&scratch))
-        return true;
-    const bool ok = ReadAttachmentByFields(&scratch, nullptr, layer);
+    const bool ok = ReadAttachmentInto(&scratch, nullptr, layer);
     DiscardAttachmentObjects(&scratch);
     return ok;
 }
@@ -391,7 +480,16 @@ bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* la
 {
     if (!record || !attachment || !layer)
         return ReadDroppedAttachment(layer);
-    return ReadAttachmentAsOneRun(record) || ReadAttachmentByFields(record, attachment, layer);
+    return ReadAttachmentInto(record, attachment, layer);
+}
+
+KeptAttachmentReader ReaderOfKeptAttachments()
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if (ByteShufflesOn())
+        return &ReadAttachmentShuffled;
+#endif
+    return &ReadAttachmentSwapped;
 }
 
 // ---- old form ----
@@ -579,9 +677,9 @@ void AllWallAttachmentsHdlToIndex(Objex* host)
 
 void AllWallAttachmentsIndexToHdl(Objex* host) { WallAttachmentsIndexToHdlFrom(host ? host->firstChild : nullptr, host); }
 
-AttachmentAnchors::AttachmentAnchors(Objex* host) : host_(host)
+AttachmentAnchors::AttachmentAnchors(Objex* host) : host_(host), first_(host ? host->firstPoint : nullptr)
 {
-    for (Poinz* p = host ? host->firstPoint : nullptr; p; p = p->next) {
+    for (Poinz* p = first_; p; p = p->next) {
         if (count_ == kRoom) {
             count_ = -1;
             return;
@@ -590,16 +688,9 @@ AttachmentAnchors::AttachmentAnchors(Objex* host) : host_(host)
     }
 }
 
-void AttachmentAnchors::Turn(AttachmentRecord* record) const
+Poinz* AttachmentAnchors::PointOfLongHost(intptr_t value) const
 {
-    const auto anchor = [this](const Poinz* stored) {
-        const intptr_t value = reinterpret_cast<intptr_t>(stored);
-        if (count_ >= 0)
-            return value >= 0 && value < count_ ? points_[value] : host_->firstPoint;
-        return AnchorPoint(host_, value < 0 || value > INT32_MAX ? int32_t{-1} : static_cast<int32_t>(value));
-    };
-    record->startPoint = anchor(record->startPoint);
-    record->endPoint = anchor(record->endPoint);
+    return AnchorPoint(host_, value < 0 || value > INT32_MAX ? int32_t{-1} : static_cast<int32_t>(value));
 }
 
 void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host)

@@ -9,9 +9,10 @@
 // object or layer reads the whole record and throws it away, so the stream
 // stays in step.
 
+#include "engine/model/type_data.h"
+
 #include <cstdint>
 
-struct AttachmentRecord;
 struct Layer;
 struct Objex;
 struct Poinz;
@@ -36,6 +37,10 @@ void WriteObjectAttachment(AttachmentRecord* record, const Objex* host);
 // Leaves the two stored indices in startPoint and endPoint, for
 // WallAttachmentsIndexToHdl.
 bool ReadObjectAttachment(AttachmentRecord* record, Objex* attachment, Layer* layer);
+// ReadObjectAttachment for a record, attachment and layer all given, in the
+// form this processor takes: chosen once for a host's attachments.
+using KeptAttachmentReader = bool (*)(AttachmentRecord* record, Objex* attachment, Layer* layer);
+KeptAttachmentReader ReaderOfKeptAttachments();
 
 void WriteObjectAttachment75(const AttachmentRecord* record, const Objex* host);
 bool ReadObjectAttachment75(AttachmentRecord* record, Objex* attachment);
@@ -63,12 +68,27 @@ void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host);
 class AttachmentAnchors {
 public:
     explicit AttachmentAnchors(Objex* host);
-    // WallAttachmentsIndexToHdl's turn of one record of the host's.
-    void Turn(AttachmentRecord* record) const;
+    // WallAttachmentsIndexToHdl's turn of one record of the host's. Inline:
+    // a read turns every door and window record as it reads it.
+    void Turn(AttachmentRecord* record) const
+    {
+        record->startPoint = PointOf(record->startPoint);
+        record->endPoint = PointOf(record->endPoint);
+    }
 
 private:
     static constexpr int32_t kRoom = 32;
+    Poinz* PointOf(const Poinz* stored) const
+    {
+        const intptr_t value = reinterpret_cast<intptr_t>(stored);
+        if (count_ >= 0)
+            return value >= 0 && value < count_ ? points_[value] : first_;
+        return PointOfLongHost(value);
+    }
+    Poinz* PointOfLongHost(intptr_t value) const;
+
     Objex* host_;
+    Poinz* first_;  // the host's first point
     Poinz* points_[kRoom];
     int32_t count_ = 0;  // -1: a longer host, looked up point by point
 };

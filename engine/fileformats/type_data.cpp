@@ -19,6 +19,7 @@
 #include "engine/model/units.h"
 #include "engine/model/deleting.h"
 #include "engine/model/groups_floors.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/selection.h"
 #include "engine/model/view_layers.h"
 #include "engine/model/document_lists.h"
@@ -52,12 +53,28 @@ Objex* NewAttachmentObject(Layer* layer)
 
 void AppendChild(Objex* child, Objex* parent) { AppendChildToObject(child, parent); }
 
+// AppendChildToObject's link where the parent's last child (`last`, null
+// for none) is known.
+inline void LinkChildAfter(Objex* child, Objex* last, Objex* parent)
+{
+    NoteModelChanged();
+    child->parent = parent;
+    child->layer = parent->layer;
+    child->next = nullptr;
+    child->prev = last;
+    if (last)
+        last->next = child;
+    else
+        parent->firstChild = child;
+}
+
 // A door or window record from its pool, every byte zero as value-initialisation
 // leaves it, with plain stores (the compiler's fill is a string store); null
-// without memory.
+// without memory. Taken from the pool inline, as the record's own operator
+// new would take it: its delete gives it back there.
 AttachmentRecord* NewZeroedAttachmentRecord()
 {
-    void* room = AttachmentRecord::operator new(sizeof(AttachmentRecord), std::nothrow);
+    void* room = AttachmentRecordPool().Take();
     if (!room)
         return nullptr;
     auto* record = ::new (room) AttachmentRecord;
@@ -107,16 +124,21 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
     const bool wall = host->type == kWallObj;
     // The fit of the wall's completion measures them, from where it places them.
     const bool measure = !wall || !WallCompletionFollows::Covers(host);
+    const bool currentForm = StreamVersionFrom(sInputVersion, 10800);
     const int16_t expected = wall ? kWallAttachmentTag : kDeckAttachmentTag;
     int32_t count = 0;
     if (!ReadCheckedCount(&count, 2, true))
         return false;
     const AttachmentAnchors anchors(host);
+    const KeptAttachmentReader readKept = ReaderOfKeptAttachments();
+    // Each child read is appended after the one before; nothing else links
+    // children to the host meanwhile.
+    Objex* last = LastObjectInList(host->firstChild);
     bool ok = true;
     for (int32_t i = 0; i < count && ok; ++i) {
         int16_t tag = 0;
         ReadShort(&tag);
-        if (StreamReadFailed()) {
+        if (byte_stream_detail::gReadFailed) {
             ok = false;
             break;
         }
@@ -132,19 +154,20 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
         attachment->pointCount = 0;
         ok = ok && ReadObjectPoints(attachment);
         // Only the attachment kinds keep a record; any other entry's is read and dropped.
+        // A kept record is fresh: its run-time references are zero.
         const bool keeps = IsAttachmentType(attachment->type) && attachment->type != kRoofArrowObj;
         AttachmentRecord* record = keeps ? NewZeroedAttachmentRecord() : nullptr;
         attachment->typeData = record;
         if (ok) {
-            ok = StreamVersionFrom(sInputVersion, 10800) ? ReadObjectAttachment(record, attachment, layer)
-                                                         : ReadObjectAttachment75(record, attachment);
+            if (!currentForm)
+                ok = ReadObjectAttachment75(record, attachment);
+            else if (record && layer)
+                ok = readKept(record, attachment, layer);
+            else
+                ok = ReadObjectAttachment(record, attachment, layer);
         }
-        if (record) {
-            record->frameList = nullptr;
-            record->chainPrev = record->chainNext = nullptr;
-            if (!wall)
-                DropDeckRecordObjects(record);
-        }
+        if (record && !wall)
+            DropDeckRecordObjects(record);
         if (!ok) {
             if (record)
                 record->startPoint = record->endPoint = nullptr;
@@ -153,7 +176,8 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
         }
         if (record)
             anchors.Turn(record);
-        AppendChild(attachment, host);
+        LinkChildAfter(attachment, last, host);
+        last = attachment;
         if (measure)
             UpdateObjectBounds(attachment);
         else

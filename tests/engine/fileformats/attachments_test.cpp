@@ -5,13 +5,16 @@
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/type_data.h"
 #include "engine/model/deleting.h"
+#include "engine/model/record_pool.h"
 #include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/support/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -176,6 +179,105 @@ TEST_F(AttachmentsTest, IndicesTurnedTogetherAreThoseTurnedOneByOne)
             DeleteObj(host);
         }
     }
+}
+
+// The one-run read (with the byte shuffle and without, and through the reader
+// chosen for a host's records) leaves every byte of a record, padding too, as
+// the field-by-field read does, takes as many bytes, and fails alike on a
+// record cut short.
+TEST_F(AttachmentsTest, ARecordReadInOneRunIsTheRecordReadFieldByField)
+{
+    constexpr std::size_t kRun = 89;  // a record without parts, profiles or texture paths
+    // Bytes of every value at each place of the run, with the sides' custom
+    // flags clear and no custom style, so that the run is taken.
+    uint32_t seed = 12345;
+    const auto noise = [&seed](std::size_t count) {
+        Bytes bytes(count);
+        for (uint8_t& b : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            b = static_cast<uint8_t>(seed >> 16);
+        }
+        bytes[2] = 0x01;  // style 0x01xx: no custom one
+        bytes[59] = bytes[74] = 0;
+        return bytes;
+    };
+    AttachmentRecord* door = Attach(kDoorObj, 501, PointAt(wall, 4), PointAt(wall, 5));
+    door->flipped = 1;
+    door->swingAngle = -0.0f;
+    door->swingCode = -3;
+    door->horizontalDividers = 7;
+    door->elevation = 1e-30f;
+    door->trimWidth = 3.5f;
+    door->sideOneTextureID = 1501;
+    door->sideTwoScale = {-1, 32767};
+    door->sideTwoColor = Rgb(65535, 1, 256);
+    AttachmentRecord* custom = Attach(kWindowObj, kCustomWindowStyle, wall->firstPoint, wall->firstPoint->next);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases = {
+        {"a door as written", WriteWith(11200, [door, this] { WriteObjectAttachment(door, wall); })},
+        {"a custom window as written", WriteWith(11200, [custom, this] { WriteObjectAttachment(custom, wall); })},
+        {"noise", noise(kRun)},
+        {"noise followed by more", noise(kRun + 16)},
+        {"noise with all bits set", Bytes(kRun, 0xFF)},
+    };
+    cases.back().bytes[2] = 0x01;
+    cases.back().bytes[59] = cases.back().bytes[74] = 0;
+    for (int i = 0; i < 3; ++i)
+        cases.push_back({"more noise", noise(kRun + static_cast<std::size_t>(i))});
+    Bytes withMarker = noise(kRun);
+    std::memset(withMarker.data() + 75, 0xFF, 4);  // a texture path follows: not one run
+    cases.push_back({"a side texture path cut off", withMarker});
+
+    struct Outcome {
+        Bytes record;
+        uint32_t at = 0;
+        bool ok = false;
+        bool failed = false;
+        bool operator==(const Outcome&) const = default;
+    };
+    Objex* attachment = MakeObject(kDoorObj, layer);
+    const auto read = [&](const Bytes& bytes, KeptAttachmentReader reader = &ReadObjectAttachment) {
+        SetInput(bytes, 11200);
+        AttachmentRecord record;
+        ZeroRecord(&record);  // padding too, as a new record is
+        Outcome outcome;
+        outcome.ok = reader(&record, attachment, layer);
+        for (Objex*& list : record.partLists) {
+            DeleteObjectList(list);
+            list = nullptr;
+        }
+        outcome.record.assign(reinterpret_cast<const uint8_t*>(&record),
+                              reinterpret_cast<const uint8_t*>(&record) + sizeof record);
+        outcome.at = gInDataBufferPos;
+        outcome.failed = StreamReadFailed();
+        return outcome;
+    };
+    for (const Case& c : cases) {
+        for (std::size_t length = 0; length <= c.bytes.size(); ++length) {
+            const Bytes cut(c.bytes.begin(), c.bytes.begin() + static_cast<long>(length));
+            const Outcome shuffled = read(cut);
+            ASSERT_EQ(read(cut, ReaderOfKeptAttachments()), shuffled) << c.what << " cut to " << length;
+            Outcome swapped;
+            {
+                ScopedPlainByteSwaps plainSwaps;
+                swapped = read(cut);
+                ASSERT_EQ(read(cut, ReaderOfKeptAttachments()), swapped) << c.what << " cut to " << length;
+            }
+            Outcome byFields;
+            {
+                ScopedValueByValueReads plain;
+                byFields = read(cut);
+            }
+            ASSERT_EQ(shuffled, byFields) << c.what << " cut to " << length;
+            ASSERT_EQ(swapped, byFields) << c.what << " cut to " << length << ", without the byte shuffle";
+        }
+    }
+    EXPECT_TRUE(read(cases[0].bytes).ok);
+    EXPECT_EQ(read(cases[3].bytes).at, kRun);
+    DeleteObj(attachment);
 }
 
 TEST_F(AttachmentsTest, CustomWindowPartsAndSideProfiles)
