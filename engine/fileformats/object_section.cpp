@@ -468,8 +468,10 @@ Objex* HostReadAnObject(Layer* layer, bool append)
     }
     if (ok) {
         GiveOldPlantInfo(object);
-        if (append && object->type != kRoofArrowObj)
+        if (append && object->type != kRoofArrowObj) {
             AppendObjectToLayer(object, layer);
+            DeferredWallDimensions::NoteAppended(object);
+        }
         UpdateObjectBounds(object);
         // Completed below, or deleted.
         const WallCompletionFollows completion(object->type == kWallObj ? object : nullptr);

@@ -2,7 +2,9 @@
 
 #include "engine/model/globals.h"
 #include "engine/model/hooks.h"
+#include "engine/model/objects.h"
 
+#include <new>
 #include <string>
 
 namespace {
@@ -160,25 +162,55 @@ constinit ConstructionHooks gConstructionHooks = kRecordingConstructionHooks;
 namespace {
 int sDeferredWallDimensions = 0;
 bool sWallDimensionsOwed = false;
+// Its room is kept from read to read; given up for the read when it cannot grow.
+std::vector<DeferredWallDimensions::Appended> sAppended;
+bool sAppendedLost = false;
 
 void ResetDeferredWallDimensions()
 {
     sDeferredWallDimensions = 0;
     sWallDimensionsOwed = false;
+    sAppended.clear();
+    sAppendedLost = false;
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetDeferredWallDimensions);
 }  // namespace
 
-DeferredWallDimensions::DeferredWallDimensions() { ++sDeferredWallDimensions; }
+DeferredWallDimensions::DeferredWallDimensions()
+{
+    if (sDeferredWallDimensions++ == 0) {
+        sAppended.clear();
+        sAppendedLost = false;
+    }
+}
 
 DeferredWallDimensions::~DeferredWallDimensions()
 {
-    if (--sDeferredWallDimensions > 0 || !sWallDimensionsOwed)
+    if (--sDeferredWallDimensions > 0)
         return;
-    sWallDimensionsOwed = false;
-    gConstructionHooks.UpdateAllWallAttachments(nullptr);
+    if (sWallDimensionsOwed) {
+        sWallDimensionsOwed = false;
+        gConstructionHooks.UpdateAllWallAttachments(nullptr);
+    }
+    sAppended.clear();
 }
+
+void DeferredWallDimensions::NoteAppended(const Objex* object)
+{
+    if (sDeferredWallDimensions <= 0 || sAppendedLost || !object)
+        return;
+    const Poinz* first = object->type == kWallObj ? object->firstPoint : nullptr;
+    try {
+        sAppended.push_back({object, first, first ? first->next : nullptr});
+    } catch (const std::bad_alloc&) {
+        // A guide only: the walk goes without it.
+        sAppended.clear();
+        sAppendedLost = true;
+    }
+}
+
+const std::vector<DeferredWallDimensions::Appended>& DeferredWallDimensions::AppendedObjects() { return sAppended; }
 
 bool DeferredWallDimensions::Defer()
 {

@@ -11,6 +11,7 @@
 // Rebuild3D (rebuild_3d.h), which picks the entries by kind.
 
 #include <cstdint>
+#include <vector>
 
 struct Float3DRect;
 struct FloatRect;
@@ -115,6 +116,19 @@ public:
     DeferredWallDimensions& operator=(const DeferredWallDimensions&) = delete;
     // For the entry: true, and the measurement owed, while one lives.
     static bool Defer();
+    // The top-level objects a read appends while one lives, in that order,
+    // with a wall's first two points, so that the measurement's walk of a
+    // layer can ask for the records it reaches some steps on (its list can
+    // only be followed link by link, each link waiting on memory in a large
+    // design). Only addresses to ask for, never read through: an entry that is
+    // gone or out of place costs a fetch, never a result.
+    struct Appended {
+        const Objex* object;
+        const Poinz* first;
+        const Poinz* second;
+    };
+    static void NoteAppended(const Objex* object);
+    static const std::vector<Appended>& AppendedObjects();
 };
 
 // The entries in force, and the recording defaults.
