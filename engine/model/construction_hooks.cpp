@@ -164,24 +164,24 @@ int sDeferredWallDimensions = 0;
 bool sWallDimensionsOwed = false;
 // Its room is kept from read to read; given up for the read when it cannot grow.
 std::vector<DeferredWallDimensions::Appended> sAppended;
-bool sAppendedLost = false;
+bool sNoting = false;
 
 void ResetDeferredWallDimensions()
 {
     sDeferredWallDimensions = 0;
     sWallDimensionsOwed = false;
     sAppended.clear();
-    sAppendedLost = false;
+    sNoting = false;
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetDeferredWallDimensions);
 }  // namespace
 
-DeferredWallDimensions::DeferredWallDimensions()
+DeferredWallDimensions::DeferredWallDimensions(bool noteAppended)
 {
     if (sDeferredWallDimensions++ == 0) {
         sAppended.clear();
-        sAppendedLost = false;
+        sNoting = noteAppended;
     }
 }
 
@@ -194,11 +194,12 @@ DeferredWallDimensions::~DeferredWallDimensions()
         gConstructionHooks.UpdateAllWallAttachments(nullptr);
     }
     sAppended.clear();
+    sNoting = false;
 }
 
 void DeferredWallDimensions::NoteAppended(const Objex* object)
 {
-    if (sDeferredWallDimensions <= 0 || sAppendedLost || !object)
+    if (!sNoting || !object)
         return;
     const Poinz* first = object->type == kWallObj ? object->firstPoint : nullptr;
     try {
@@ -206,7 +207,7 @@ void DeferredWallDimensions::NoteAppended(const Objex* object)
     } catch (const std::bad_alloc&) {
         // A guide only: the walk goes without it.
         sAppended.clear();
-        sAppendedLost = true;
+        sNoting = false;
     }
 }
 

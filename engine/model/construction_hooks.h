@@ -110,13 +110,15 @@ struct ConstructionHooks {
 // leaves.
 class DeferredWallDimensions {
 public:
-    DeferredWallDimensions();
+    // With `noteAppended` (a read large enough to leave the processor's
+    // caches) the outermost one notes what is appended (AppendedObjects).
+    explicit DeferredWallDimensions(bool noteAppended = false);
     ~DeferredWallDimensions();
     DeferredWallDimensions(const DeferredWallDimensions&) = delete;
     DeferredWallDimensions& operator=(const DeferredWallDimensions&) = delete;
     // For the entry: true, and the measurement owed, while one lives.
     static bool Defer();
-    // The top-level objects a read appends while one lives, in that order,
+    // The top-level objects a read appends while one noting lives, in that order,
     // with a wall's first two points, so that the measurement's walk of a
     // layer can ask for the records it reaches some steps on (its list can
     // only be followed link by link, each link waiting on memory in a large

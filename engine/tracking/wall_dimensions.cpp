@@ -179,9 +179,15 @@ void UpdateAttachedDimLayer(Layer* layer)
     if (walls.Listed()) {
         // A large layer's children wait on memory: those of the walls some
         // steps on are asked for, each stage reading what the one before
-        // asked for (the wall's link, its first child, the second).
-        constexpr std::size_t kLink = 16, kFirst = 10, kSecond = 4;
+        // asked for (the wall's link, its first child, the second). A
+        // smaller one stays in the caches.
+        constexpr std::size_t kLink = 16, kFirst = 10, kSecond = 4, kAskedFrom = 2048;
         const std::size_t count = listed.size();
+        if (count < kAskedFrom) {
+            for (Objex* wall : listed)
+                UpdateAttachedDimObject(wall);
+            return;
+        }
         for (std::size_t i = 0; i < count; ++i) {
             if (i + kLink < count)
                 __builtin_prefetch(&listed[i + kLink]->firstChild);
