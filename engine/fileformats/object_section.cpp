@@ -424,8 +424,11 @@ bool DoReadObjects()
     if (!CurrentDocState() || StreamReadFailed())
         return false;
     ScopedIdentifierCheck identifiers;
-    // The walls' dimensions are measured once, after the last wall.
-    DeferredWallDimensions dimensions;
+    // The walls' dimensions are measured once, after the last wall. A
+    // section of some MB leaves the caches: the measure's walk is guided by
+    // the order the objects were appended in.
+    constexpr uint64_t kGuidedFromBytes = 4u << 20;
+    DeferredWallDimensions dimensions(StreamBytesLeft() >= kGuidedFromBytes);
     // Roofs build their 3D when it is first needed (the plan draws them from
     // their points).
     DeferredBuilt3DPieces pieces;
@@ -465,8 +468,10 @@ Objex* HostReadAnObject(Layer* layer, bool append)
     }
     if (ok) {
         GiveOldPlantInfo(object);
-        if (append && object->type != kRoofArrowObj)
+        if (append && object->type != kRoofArrowObj) {
             AppendObjectToLayer(object, layer);
+            DeferredWallDimensions::NoteAppended(object);
+        }
         UpdateObjectBounds(object);
         // Completed below, or deleted.
         const WallCompletionFollows completion(object->type == kWallObj ? object : nullptr);

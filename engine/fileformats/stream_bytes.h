@@ -16,6 +16,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 template <typename T>
 struct StreamRoomAllocator {
     using value_type = T;
@@ -34,8 +38,11 @@ struct StreamRoomAllocator {
     T* allocate(std::size_t count)
     {
         const std::size_t bytes = count * sizeof(T);
-        if (bytes >= kPageStartFrom)
-            return static_cast<T*>(::operator new(bytes, std::align_val_t{kPageBytes}));
+        if (bytes >= kPageStartFrom) {
+            T* room = static_cast<T*>(::operator new(bytes, std::align_val_t{kPageBytes}));
+            AskForLargePages(room, bytes);
+            return room;
+        }
         return static_cast<T*>(::operator new(bytes));
     }
     void deallocate(T* room, std::size_t count) noexcept
@@ -58,6 +65,25 @@ struct StreamRoomAllocator {
         ::new (static_cast<void*>(at)) U(static_cast<Args&&>(args)...);
     }
 
+private:
+    // A room of several large pages is asked for in them before the copy
+    // first touches it: the copy and the reader then cross a few pages
+    // instead of thousands. Only a hint; the room is the same.
+    static void AskForLargePages(T* room, std::size_t bytes)
+    {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+        const uintptr_t from = (reinterpret_cast<uintptr_t>(room) + kLargePage - 1) & ~(kLargePage - 1);
+        const uintptr_t to = (reinterpret_cast<uintptr_t>(room) + bytes) & ~(kLargePage - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+        (void)room;
+        (void)bytes;
+#endif
+    }
+
+public:
     friend constexpr bool operator==(const StreamRoomAllocator&, const StreamRoomAllocator&) noexcept { return true; }
 };
 

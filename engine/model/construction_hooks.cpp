@@ -3,7 +3,9 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/hooks.h"
+#include "engine/model/objects.h"
 
+#include <new>
 #include <string>
 
 namespace {
@@ -162,21 +164,29 @@ namespace {
 int sDeferredWallDimensions = 0;
 bool sWallDimensionsOwed = false;
 const DocumentModel* sDeferredDocument = nullptr;
+// Its room is kept from read to read; given up for the read when it cannot grow.
+std::vector<DeferredWallDimensions::Appended> sAppended;
+bool sNoting = false;
 
 void ResetDeferredWallDimensions()
 {
     sDeferredWallDimensions = 0;
     sWallDimensionsOwed = false;
     sDeferredDocument = nullptr;
+    sAppended.clear();
+    sNoting = false;
 }
 
 const bool sRegistered = RegisterGlobalsReset(&ResetDeferredWallDimensions);
 }  // namespace
 
-DeferredWallDimensions::DeferredWallDimensions()
+DeferredWallDimensions::DeferredWallDimensions(bool noteAppended)
 {
-    if (sDeferredWallDimensions++ == 0)
+    if (sDeferredWallDimensions++ == 0) {
         sDeferredDocument = gCurDocument;
+        sAppended.clear();
+        sNoting = noteAppended;
+    }
 }
 
 DeferredWallDimensions::~DeferredWallDimensions()
@@ -184,11 +194,29 @@ DeferredWallDimensions::~DeferredWallDimensions()
     if (--sDeferredWallDimensions > 0)
         return;
     sDeferredDocument = nullptr;
-    if (!sWallDimensionsOwed)
-        return;
-    sWallDimensionsOwed = false;
-    gConstructionHooks.UpdateAllWallAttachments(nullptr);
+    if (sWallDimensionsOwed) {
+        sWallDimensionsOwed = false;
+        gConstructionHooks.UpdateAllWallAttachments(nullptr);
+    }
+    sAppended.clear();
+    sNoting = false;
 }
+
+void DeferredWallDimensions::NoteAppended(const Objex* object)
+{
+    if (!sNoting || !object)
+        return;
+    const Poinz* first = object->type == kWallObj ? object->firstPoint : nullptr;
+    try {
+        sAppended.push_back({object, first, first ? first->next : nullptr});
+    } catch (const std::bad_alloc&) {
+        // A guide only: the walk goes without it.
+        sAppended.clear();
+        sNoting = false;
+    }
+}
+
+const std::vector<DeferredWallDimensions::Appended>& DeferredWallDimensions::AppendedObjects() { return sAppended; }
 
 bool DeferredWallDimensions::Defer()
 {

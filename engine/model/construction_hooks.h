@@ -11,6 +11,7 @@
 // Rebuild3D (rebuild_3d.h), which picks the entries by kind.
 
 #include <cstdint>
+#include <vector>
 
 struct DocumentModel;
 struct Float3DRect;
@@ -110,7 +111,9 @@ struct ConstructionHooks {
 // leaves.
 class DeferredWallDimensions {
 public:
-    DeferredWallDimensions();
+    // With `noteAppended` (a read large enough to leave the processor's
+    // caches) the outermost one notes what is appended (AppendedObjects).
+    explicit DeferredWallDimensions(bool noteAppended = false);
     ~DeferredWallDimensions();
     DeferredWallDimensions(const DeferredWallDimensions&) = delete;
     DeferredWallDimensions& operator=(const DeferredWallDimensions&) = delete;
@@ -119,6 +122,19 @@ public:
     // The document current when the outermost one began (null while none
     // lives): the owed measurement runs on it.
     static const DocumentModel* Document();
+    // The top-level objects a read appends while one noting lives, in that order,
+    // with a wall's first two points, so that the measurement's walk of a
+    // layer can ask for the records it reaches some steps on (its list can
+    // only be followed link by link, each link waiting on memory in a large
+    // design). Only addresses to ask for, never read through: an entry that is
+    // gone or out of place costs a fetch, never a result.
+    struct Appended {
+        const Objex* object;
+        const Poinz* first;
+        const Poinz* second;
+    };
+    static void NoteAppended(const Objex* object);
+    static const std::vector<Appended>& AppendedObjects();
 };
 
 // The entries in force, and the recording defaults.

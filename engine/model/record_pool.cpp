@@ -1,5 +1,6 @@
 #include "engine/model/record_pool.h"
 
+#include "engine/model/block_room.h"
 #include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+static_assert(RecordPool::kBlockBytes == BlockRoom::kBlockBytes);
 static_assert(alignof(Poinz) <= 8 && alignof(Objex) <= 8 && alignof(TrimRecord) <= 8 &&
               alignof(AttachmentRecord) <= 8 && alignof(LOGFONT) <= 8);
 
@@ -96,7 +98,7 @@ bool RecordPool::BeginFreshRun()
         current_ = nullptr;
         if (block->live == 0) {
             block->~Block();
-            std::free(block);
+            BlockRoom::GiveBack(block);
             --blocks_;
         } else if (block->freeList || block->carved < capacity_) {
             List(block, kHeldBack);
@@ -143,7 +145,7 @@ void* RecordPool::TakeAny()
             block = partial_;
             Unlist(block);
         } else {
-            void* room = std::malloc(kBlockBytes);
+            void* room = BlockRoom::Take();
             if (!room)
                 return nullptr;
             block = new (room) Block{};
@@ -172,7 +174,7 @@ void RecordPool::GiveBackAny(void* record)
             recent_ = nullptr;
         Unlist(block);
         block->~Block();
-        std::free(block);
+        BlockRoom::GiveBack(block);
         --blocks_;
         return;
     }

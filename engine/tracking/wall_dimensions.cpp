@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -24,6 +25,18 @@ bool Within(float value, float a, float b) { return value >= std::min(a, b) - 1.
 bool IsSkipped(const Poinz* u, const Poinz* v, const Poinz* skipA, const Poinz* skipB)
 {
     return (u == skipA && v == skipB) || (u == skipB && v == skipA);
+}
+
+// The lines of a child that UpdateAttachedDimObject reads to find the
+// dimensions among a wall's children.
+void AskForChild(const Objex* child)
+{
+    if (!child)
+        return;
+    const char* bytes = reinterpret_cast<const char*>(child);
+    __builtin_prefetch(bytes + offsetof(Objex, type));
+    __builtin_prefetch(bytes + offsetof(Objex, subtype));
+    __builtin_prefetch(bytes + offsetof(Objex, next));
 }
 }  // namespace
 
@@ -167,8 +180,28 @@ void UpdateAttachedDimLayer(Layer* layer)
     std::vector<Objex*> listed;
     ScopedWallSegments walls(gCurDocument->itsCurLayer, layer == gCurDocument->itsCurLayer ? &listed : nullptr);
     if (walls.Listed()) {
-        for (Objex* wall : listed)
-            UpdateAttachedDimObject(wall);
+        // A large layer's children wait on memory: those of the walls some
+        // steps on are asked for, each stage reading what the one before
+        // asked for (the wall's link, its first child, the second). A
+        // smaller one stays in the caches.
+        constexpr std::size_t kLink = 16, kFirst = 10, kSecond = 4, kAskedFrom = 2048;
+        const std::size_t count = listed.size();
+        if (count < kAskedFrom) {
+            for (Objex* wall : listed)
+                UpdateAttachedDimObject(wall);
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kLink < count)
+                __builtin_prefetch(&listed[i + kLink]->firstChild);
+            if (i + kFirst < count)
+                AskForChild(listed[i + kFirst]->firstChild);
+            if (i + kSecond < count) {
+                if (const Objex* child = listed[i + kSecond]->firstChild)
+                    AskForChild(child->next);
+            }
+            UpdateAttachedDimObject(listed[i]);
+        }
         return;
     }
     for (Objex* object = layer->firstObject; object; object = object->next)

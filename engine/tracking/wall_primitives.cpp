@@ -449,12 +449,82 @@ void FetchAheadOf(const Record* from, const Record* to, std::size_t offset)
     __builtin_prefetch(reinterpret_cast<const void*>(at + (at - reinterpret_cast<uintptr_t>(from)) * kAhead + offset));
 }
 
+// Walks beside a layer's list the order in which a read appended its
+// objects (DeferredWallDimensions::AppendedObjects) and asks for what the
+// walk reaches some steps on: an object's type, link and first point, a
+// wall's two points. It stops guiding at an object out of that order (one the
+// read dropped, one added since).
+class AppendedAhead {
+public:
+    explicit AppendedAhead(const Objex* first)
+    {
+        const auto& order = DeferredWallDimensions::AppendedObjects();
+        const auto at = std::find_if(order.begin(), order.end(), [&](const auto& entry) { return entry.object == first; });
+        if (first && at != order.end()) {
+            order_ = order.data();
+            size_ = order.size();
+            at_ = static_cast<std::size_t>(at - order.begin());
+        }
+    }
+
+    void Reached(const Objex* object)
+    {
+        if (!order_)
+            return;
+        if (order_[at_].object != object) {
+            std::size_t k = at_ + 1;
+            while (k < size_ && k <= at_ + kResync && order_[k].object != object)
+                ++k;
+            if (k >= size_ || order_[k].object != object) {
+                order_ = nullptr;
+                return;
+            }
+            at_ = k;
+        }
+        if (at_ + kObjects < size_)
+            AskForObject(order_[at_ + kObjects]);
+        if (at_ + kPoints < size_) {
+            AskForPoint(order_[at_ + kPoints].first);
+            AskForPoint(order_[at_ + kPoints].second);
+        }
+        if (++at_ >= size_)
+            order_ = nullptr;
+    }
+
+private:
+    static constexpr std::size_t kObjects = 16, kPoints = 12, kResync = 4;
+
+    // The lines the walk reads: the type and the link, a wall's first point.
+    static void AskForObject(const DeferredWallDimensions::Appended& entry)
+    {
+        const char* bytes = reinterpret_cast<const char*>(entry.object);
+        __builtin_prefetch(bytes + offsetof(Objex, type));
+        __builtin_prefetch(bytes + offsetof(Objex, next));
+        if (entry.first)
+            __builtin_prefetch(bytes + offsetof(Objex, firstPoint));
+    }
+    static void AskForPoint(const Poinz* point)
+    {
+        if (!point)
+            return;
+        const char* bytes = reinterpret_cast<const char*>(point);
+        __builtin_prefetch(bytes + offsetof(Poinz, position) + offsetof(Vector3, z));
+        __builtin_prefetch(bytes + offsetof(Poinz, next));
+    }
+
+    const DeferredWallDimensions::Appended* order_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t at_ = 0;
+};
+
 // The segments of the layer's walls in wall and point order, in place of
 // what `segments` held; the walls themselves in `walls` when given.
 void FillWallSegments(Layer* layer, std::vector<WallCrossingSegment>& segments, std::vector<Objex*>* walls)
 {
     segments.clear();
+    AppendedAhead ahead(layer->firstObject);
     for (Objex* object = layer->firstObject; object; object = object->next) {
+        ahead.Reached(object);
         if (object->next) {
             FetchAheadOf(object, object->next, offsetof(Objex, type));
             FetchAheadOf(object, object->next, offsetof(Objex, next));
