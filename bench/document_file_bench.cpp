@@ -36,6 +36,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -237,14 +238,19 @@ bool WriteWhole(const fs::path& path, const std::string& bytes, bool flush)
 // its speed or less when its stores land a few bytes behind its loads in a
 // page (a heap block of that size starts 16 bytes into one), and where the
 // heap put a vector changed from run to run: on a page boundary the
-// baseline is the fast plain read every time.
+// baseline is the fast plain read every time. A room of a large page or
+// more is asked for in large pages, as the open asks for its stream room.
 class PageAlignedBytes {
 public:
     explicit PageAlignedBytes(std::size_t size)
-        : size_(size), data_(static_cast<char*>(std::aligned_alloc(kPage, (size + kPage - 1) / kPage * kPage)))
+        : size_(size), data_(static_cast<char*>(std::aligned_alloc(AlignmentFor(size), Rounded(size))))
     {
         if (!data_)
             std::abort();
+#if defined(MADV_HUGEPAGE)
+        if (AlignmentFor(size) == kLargePage)
+            ::madvise(data_.get(), Rounded(size), MADV_HUGEPAGE);
+#endif
         std::memset(data_.get(), 0, size_);
     }
     char* data() const { return data_.get(); }
@@ -252,6 +258,13 @@ public:
 
 private:
     static constexpr std::size_t kPage = 4096;
+    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    static std::size_t AlignmentFor(std::size_t size) { return size >= kLargePage ? kLargePage : kPage; }
+    static std::size_t Rounded(std::size_t size)
+    {
+        const std::size_t align = AlignmentFor(size);
+        return (size + align - 1) / align * align;
+    }
     struct Free {
         void operator()(char* bytes) const { std::free(bytes); }
     };
