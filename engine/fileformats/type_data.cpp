@@ -6,6 +6,7 @@
 #include "engine/fileformats/object_header.h"
 #include "engine/fileformats/object_section.h"
 #include "engine/fileformats/stream_fields.h"
+#include "engine/model/child_links.h"
 #include "engine/model/construction_hooks.h"
 #include "engine/model/duplicating.h"
 #include "engine/model/type_data.h"
@@ -52,21 +53,6 @@ Objex* NewAttachmentObject(Layer* layer)
 }
 
 void AppendChild(Objex* child, Objex* parent) { AppendChildToObject(child, parent); }
-
-// AppendChildToObject's link where the parent's last child (`last`, null
-// for none) is known.
-inline void LinkChildAfter(Objex* child, Objex* last, Objex* parent)
-{
-    NoteModelChanged();
-    child->parent = parent;
-    child->layer = parent->layer;
-    child->next = nullptr;
-    child->prev = last;
-    if (last)
-        last->next = child;
-    else
-        parent->firstChild = child;
-}
 
 // A door or window record from its pool, every byte zero as value-initialisation
 // leaves it, with plain stores (the compiler's fill is a string store); null

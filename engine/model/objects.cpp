@@ -1,6 +1,7 @@
 #include "engine/model/objects.h"
 
 #include "engine/model/bounds.h"
+#include "engine/model/child_links.h"
 #include "engine/model/deleting.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
@@ -376,18 +377,7 @@ void AppendChildToObject(Objex* child, Objex* parent)
 {
     if (!child || !parent)
         return;
-    NoteModelChanged();
-    child->parent = parent;
-    child->layer = parent->layer;
-    child->next = nullptr;
-    Objex* last = LastObjectInList(parent->firstChild);
-    if (last) {
-        last->next = child;
-        child->prev = last;
-    } else {
-        parent->firstChild = child;
-        child->prev = nullptr;
-    }
+    LinkChildAfter(child, LastObjectInList(parent->firstChild), parent);
 }
 
 void AppendLayerToDocument(Layer* layer)
