@@ -152,9 +152,8 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
     return object;
 }
 
-// With AVX2 the zero fill is 32-byte stores, half as many: a read makes
-// every object of the design here.
-[[gnu::target_clones("avx2", "default")]] Objex* CreateReadObject(Layer* layer)
+// A read makes every object of the design here.
+Objex* CreateReadObject(Layer* layer)
 {
     Objex* object = NewZeroedObject();
     if (!object)
