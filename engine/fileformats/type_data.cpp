@@ -691,6 +691,12 @@ bool ReadTrimSideKind(int32_t* kind, Objex** profile)
     while (!StreamReadFailed() && tag != kProfileEndTag) {
         if (tag == kObjectTag) {
             Objex* object = ReadAnObject(layer, false);
+            if (object && object->type == kDimensionLabelObj) {
+                // A label is never stored as a record, so it cannot be written
+                // back as a profile: a damaged file's is dropped.
+                DeleteObj(object);
+                object = nullptr;
+            }
             if (object) {
                 object->layer = nullptr;
                 DeleteObj(*profile);
