@@ -5,6 +5,7 @@
 #include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 
+#include <span>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -211,26 +212,27 @@ PointRoomLoan::~PointRoomLoan()
         PointPool().EndLoan();
 }
 
+namespace {
+// The pools a read fills; the first one's answer opens the run for all.
+RecordPool* const kFreshRunPools[] = {&PointPool(), &ObjectPool(), &TrimRecordPool(), &AttachmentRecordPool(),
+                                      &FontRecordPool()};
+}  // namespace
+
 FreshRecordRoom::FreshRecordRoom()
 {
-    open_ = PointPool().BeginFreshRun();
+    open_ = kFreshRunPools[0]->BeginFreshRun();
     if (!open_)
         return;
-    ObjectPool().BeginFreshRun();
-    TrimRecordPool().BeginFreshRun();
-    AttachmentRecordPool().BeginFreshRun();
-    FontRecordPool().BeginFreshRun();
+    for (RecordPool* pool : std::span(kFreshRunPools).subspan(1))
+        pool->BeginFreshRun();
 }
 
 FreshRecordRoom::~FreshRecordRoom()
 {
     if (!open_)
         return;
-    PointPool().EndFreshRun();
-    ObjectPool().EndFreshRun();
-    TrimRecordPool().EndFreshRun();
-    AttachmentRecordPool().EndFreshRun();
-    FontRecordPool().EndFreshRun();
+    for (RecordPool* pool : kFreshRunPools)
+        pool->EndFreshRun();
 }
 
 constinit RecordPool gPointPool(sizeof(Poinz));

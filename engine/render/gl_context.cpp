@@ -94,6 +94,18 @@ ScopedLiveViewGLContext::~ScopedLiveViewGLContext()
         previousContext_->makeCurrent(previousSurface_);
 }
 
+namespace {
+// An RGBA colour buffer of the frame's size, left bound.
+uint32_t MakeColorRenderbuffer(QOpenGLExtraFunctions* gl, int width, int height)
+{
+    uint32_t color = 0;
+    gl->glGenRenderbuffers(1, &color);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, color);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    return color;
+}
+}  // namespace
+
 bool MakeColorDepthStencilFramebuffer(int width, int height, uint32_t& framebuffer, uint32_t& color,
                                       uint32_t& depthStencil)
 {
@@ -101,9 +113,7 @@ bool MakeColorDepthStencilFramebuffer(int width, int height, uint32_t& framebuff
     if (!context)
         return false;
     QOpenGLExtraFunctions* gl = context->extraFunctions();
-    gl->glGenRenderbuffers(1, &color);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, color);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    color = MakeColorRenderbuffer(gl, width, height);
     gl->glGenRenderbuffers(1, &depthStencil);
     gl->glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
     gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
@@ -188,9 +198,7 @@ bool LiveViewFrameBuffer::KeepColor()
         return false;
     QOpenGLExtraFunctions* gl = context->extraFunctions();
     if (!keptFramebuffer_) {
-        gl->glGenRenderbuffers(1, &keptColorBuffer_);
-        gl->glBindRenderbuffer(GL_RENDERBUFFER, keptColorBuffer_);
-        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+        keptColorBuffer_ = MakeColorRenderbuffer(gl, width_, height_);
         gl->glGenFramebuffers(1, &keptFramebuffer_);
     }
     // Renaming the buffers costs no pass over the pixels.
