@@ -41,8 +41,6 @@ int RoofAttachmentPartListOfType(int16_t type)
 bool IsWallOrDeck(const Objex* o) { return o && (o->type == kWallObj || o->type == kDeckObj); }
 bool IsRoofOrPanel(const Objex* o) { return o && (o->type == kRoofObj || o->type == kRoofPanelObj); }
 
-bool CarriesAttachmentRecord(int16_t type) { return IsAttachmentType(type) && type != kRoofArrowObj; }
-
 void DeleteList(Objex* first)
 {
     while (first) {

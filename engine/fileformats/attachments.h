@@ -9,6 +9,7 @@
 // object or layer reads the whole record and throws it away, so the stream
 // stays in step.
 
+#include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 
 #include <cstdint>
@@ -18,6 +19,9 @@ struct Objex;
 struct Poinz;
 struct RoofAttachmentRecord;
 
+// True for the kinds of child of a wall or deck that keep an attachment
+// record (a roof arrow keeps none).
+inline bool CarriesAttachmentRecord(int16_t type) { return IsAttachmentType(type) && type != kRoofArrowObj; }
 // The record of an attachment child of a wall or deck, or null.
 AttachmentRecord* AttachmentRecordOf(const Objex* attachment);
 // The record of a skylight or dormer child of a roof or roof panel, or null.
