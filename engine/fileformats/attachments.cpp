@@ -675,17 +675,6 @@ void AllWallAttachmentsHdlToIndex(Objex* host)
 
 void AllWallAttachmentsIndexToHdl(Objex* host) { WallAttachmentsIndexToHdlFrom(host ? host->firstChild : nullptr, host); }
 
-AttachmentAnchors::AttachmentAnchors(Objex* host) : host_(host), first_(host ? host->firstPoint : nullptr)
-{
-    for (Poinz* p = first_; p; p = p->next) {
-        if (count_ == kRoom) {
-            count_ = -1;
-            return;
-        }
-        points_[count_++] = p;
-    }
-}
-
 Poinz* AttachmentAnchors::PointOfLongHost(intptr_t value) const
 {
     return AnchorPoint(host_, value < 0 || value > INT32_MAX ? int32_t{-1} : static_cast<int32_t>(value));

@@ -71,7 +71,17 @@ void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host);
 // Valid while the host's point list stays as it was.
 class AttachmentAnchors {
 public:
-    explicit AttachmentAnchors(Objex* host);
+    // Inline: a read gathers them for every wall.
+    explicit AttachmentAnchors(Objex* host) : host_(host), first_(host ? host->firstPoint : nullptr)
+    {
+        for (Poinz* p = first_; p; p = p->next) {
+            if (count_ == kRoom) {
+                count_ = -1;
+                return;
+            }
+            points_[count_++] = p;
+        }
+    }
     // WallAttachmentsIndexToHdl's turn of one record of the host's. Inline:
     // a read turns every door and window record as it reads it.
     void Turn(AttachmentRecord* record) const

@@ -189,11 +189,9 @@ void WriteRoofAttachments(Objex* roof)
     }
 }
 
-[[gnu::noinline]] bool ReadRoofAttachments(Objex* roof, Layer* layer)
+// The `count` skylights and dormers of a roof, after their count.
+[[gnu::noinline]] bool ReadRoofAttachmentList(Objex* roof, Layer* layer, int32_t count)
 {
-    int32_t count = 0;
-    if (!ReadCheckedCount(&count, 2, true))
-        return false;
     for (int32_t i = 0; i < count; ++i) {
         int16_t tag = 0;
         ReadShort(&tag);
@@ -233,6 +231,16 @@ void WriteRoofAttachments(Objex* roof)
         }
     }
     return true;
+}
+
+// Most roofs have no skylight or dormer: their count is read without the
+// list's frame.
+[[gnu::noinline]] bool ReadRoofAttachments(Objex* roof, Layer* layer)
+{
+    int32_t count = 0;
+    if (!ReadCheckedCount(&count, 2, true))
+        return false;
+    return count == 0 || ReadRoofAttachmentList(roof, layer, count);
 }
 
 // ---- texts ----
