@@ -41,8 +41,6 @@ int RoofAttachmentPartListOfType(int16_t type)
 bool IsWallOrDeck(const Objex* o) { return o && (o->type == kWallObj || o->type == kDeckObj); }
 bool IsRoofOrPanel(const Objex* o) { return o && (o->type == kRoofObj || o->type == kRoofPanelObj); }
 
-bool CarriesAttachmentRecord(int16_t type) { return IsAttachmentType(type) && type != kRoofArrowObj; }
-
 void DeleteList(Objex* first)
 {
     while (first) {
@@ -676,17 +674,6 @@ void AllWallAttachmentsHdlToIndex(Objex* host)
 }
 
 void AllWallAttachmentsIndexToHdl(Objex* host) { WallAttachmentsIndexToHdlFrom(host ? host->firstChild : nullptr, host); }
-
-AttachmentAnchors::AttachmentAnchors(Objex* host) : host_(host), first_(host ? host->firstPoint : nullptr)
-{
-    for (Poinz* p = first_; p; p = p->next) {
-        if (count_ == kRoom) {
-            count_ = -1;
-            return;
-        }
-        points_[count_++] = p;
-    }
-}
 
 Poinz* AttachmentAnchors::PointOfLongHost(intptr_t value) const
 {

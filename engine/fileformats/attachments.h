@@ -9,6 +9,7 @@
 // object or layer reads the whole record and throws it away, so the stream
 // stays in step.
 
+#include "engine/model/objects.h"
 #include "engine/model/type_data.h"
 
 #include <cstdint>
@@ -18,6 +19,9 @@ struct Objex;
 struct Poinz;
 struct RoofAttachmentRecord;
 
+// True for the kinds of child of a wall or deck that keep an attachment
+// record (a roof arrow keeps none).
+inline bool CarriesAttachmentRecord(int16_t type) { return IsAttachmentType(type) && type != kRoofArrowObj; }
 // The record of an attachment child of a wall or deck, or null.
 AttachmentRecord* AttachmentRecordOf(const Objex* attachment);
 // The record of a skylight or dormer child of a roof or roof panel, or null.
@@ -67,7 +71,17 @@ void WallAttachmentsIndexToHdlFrom(Objex* first, Objex* host);
 // Valid while the host's point list stays as it was.
 class AttachmentAnchors {
 public:
-    explicit AttachmentAnchors(Objex* host);
+    // Inline: a read gathers them for every wall.
+    explicit AttachmentAnchors(Objex* host) : host_(host), first_(host ? host->firstPoint : nullptr)
+    {
+        for (Poinz* p = first_; p; p = p->next) {
+            if (count_ == kRoom) {
+                count_ = -1;
+                return;
+            }
+            points_[count_++] = p;
+        }
+    }
     // WallAttachmentsIndexToHdl's turn of one record of the host's. Inline:
     // a read turns every door and window record as it reads it.
     void Turn(AttachmentRecord* record) const

@@ -105,7 +105,7 @@ void DropDeckRecordObjects(AttachmentRecord* record)
     record->sideOneCustom = record->sideTwoCustom = 0;
 }
 
-bool ReadWallAttachments(Objex* host, Layer* layer)
+[[gnu::noinline]] bool ReadWallAttachments(Objex* host, Layer* layer)
 {
     const bool wall = host->type == kWallObj;
     // The fit of the wall's completion measures them, from where it places them.
@@ -119,7 +119,7 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
     const KeptAttachmentReader readKept = ReaderOfKeptAttachments();
     // Each child read is appended after the one before; nothing else links
     // children to the host meanwhile.
-    Objex* last = LastObjectInList(host->firstChild);
+    Objex* last = host->firstChild ? LastObjectInList(host->firstChild) : nullptr;
     bool ok = true;
     for (int32_t i = 0; i < count && ok; ++i) {
         int16_t tag = 0;
@@ -141,8 +141,7 @@ bool ReadWallAttachments(Objex* host, Layer* layer)
         ok = ok && ReadObjectPoints(attachment);
         // Only the attachment kinds keep a record; any other entry's is read and dropped.
         // A kept record is fresh: its run-time references are zero.
-        const bool keeps = IsAttachmentType(attachment->type) && attachment->type != kRoofArrowObj;
-        AttachmentRecord* record = keeps ? NewZeroedAttachmentRecord() : nullptr;
+        AttachmentRecord* record = CarriesAttachmentRecord(attachment->type) ? NewZeroedAttachmentRecord() : nullptr;
         attachment->typeData = record;
         if (ok) {
             if (!currentForm)
@@ -190,11 +189,9 @@ void WriteRoofAttachments(Objex* roof)
     }
 }
 
-bool ReadRoofAttachments(Objex* roof, Layer* layer)
+// The `count` skylights and dormers of a roof, after their count.
+[[gnu::noinline]] bool ReadRoofAttachmentList(Objex* roof, Layer* layer, int32_t count)
 {
-    int32_t count = 0;
-    if (!ReadCheckedCount(&count, 2, true))
-        return false;
     for (int32_t i = 0; i < count; ++i) {
         int16_t tag = 0;
         ReadShort(&tag);
@@ -234,6 +231,16 @@ bool ReadRoofAttachments(Objex* roof, Layer* layer)
         }
     }
     return true;
+}
+
+// Most roofs have no skylight or dormer: their count is read without the
+// list's frame.
+[[gnu::noinline]] bool ReadRoofAttachments(Objex* roof, Layer* layer)
+{
+    int32_t count = 0;
+    if (!ReadCheckedCount(&count, 2, true))
+        return false;
+    return count == 0 || ReadRoofAttachmentList(roof, layer, count);
 }
 
 // ---- texts ----
@@ -292,7 +299,7 @@ void GroupWithLabel(Objex* dimension, Objex* label, Layer* layer)
     GroupSelectedObjects();
 }
 
-bool ReadOldDimension(Objex* dimension, Layer* layer)
+[[gnu::noinline]] bool ReadOldDimension(Objex* dimension, Layer* layer)
 {
     int16_t tag = 0;
     ReadShort(&tag);
@@ -419,7 +426,7 @@ void WriteMesh(const Objex* group)
     WriteShort(kFacetEndTag);
 }
 
-bool ReadMesh(Objex* group)
+[[gnu::noinline]] bool ReadMesh(Objex* group)
 {
     int32_t marker = 0;
     ReadLong(&marker);
@@ -477,7 +484,7 @@ bool LeavesFolder(const std::string& relative)
     return false;
 }
 
-bool ReadCustomPlantPath(Objex* plant)
+[[gnu::noinline]] bool ReadCustomPlantPath(Objex* plant)
 {
     std::string stored;
     if (!ReadCountedText(&stored))
@@ -506,7 +513,7 @@ bool ReadCustomPlantPath(Objex* plant)
     return true;
 }
 
-bool ReadPhotoPath(Objex* photo)
+[[gnu::noinline]] bool ReadPhotoPath(Objex* photo)
 {
     int32_t length = 0;
     if (!ReadCheckedCount(&length, 1, true))
@@ -521,6 +528,27 @@ bool ReadPhotoPath(Objex* photo)
     photo->sourceObject = path;
     GivePhotoTextureIDs(photo);
     return true;
+}
+
+// A custom plant's path, in the layouts that hold one. Files before it
+// hold none: the plant takes its picture's texture numbers as a read of an
+// empty path gives them, so that it saves and opens again as the same plant.
+[[gnu::noinline]] bool ReadCustomPlantData(Objex* plant)
+{
+    if (StreamVersionFrom(sInputVersion, 10750))
+        return ReadCustomPlantPath(plant);
+    GivePhotoTextureIDs(plant);
+    return true;
+}
+
+// A dimension of the old form: its label, if any, and the values after it;
+// it leaves the dimension of the current form.
+[[gnu::noinline]] bool ReadOldDimensionData(Objex* dimension, Layer* layer)
+{
+    const bool ok = ReadOldDimension(dimension, layer);
+    dimension->typeData = nullptr;
+    dimension->subtype = dimension->type;
+    return ok;
 }
 
 }  // namespace
@@ -562,6 +590,8 @@ void WriteObjectData(Objex* object)
     }
 }
 
+// Every object read passes through here: what each kind reads stays out of
+// line, so that the dispatch sets up no frame and hands the object straight on.
 bool ReadObjectData(Objex* object, Layer* layer)
 {
     if (!object)
@@ -589,14 +619,8 @@ bool ReadObjectData(Objex* object, Layer* layer)
             return ReadMesh(object);
         return true;
     case kPlantObj:
-        if (object->subtype == kCustomPlantSubtype) {
-            if (StreamVersionFrom(v, 10750))
-                return ReadCustomPlantPath(object);
-            // Files before the plant's path hold none: the plant takes its
-            // picture's texture numbers as a read of an empty path gives
-            // them, so that it saves and opens again as the same plant.
-            GivePhotoTextureIDs(object);
-        }
+        if (object->subtype == kCustomPlantSubtype)
+            return ReadCustomPlantData(object);
         return true;
     case kPhotoObj:
         return ReadPhotoPath(object);
@@ -604,12 +628,10 @@ bool ReadObjectData(Objex* object, Layer* layer)
         break;
     }
     if (IsDimension(object->type)) {
-        bool ok = true;
         if (object->subtype != object->type)
-            ok = ReadOldDimension(object, layer);
+            return ReadOldDimensionData(object, layer);
         object->typeData = nullptr;
-        object->subtype = object->type;
-        return ok;
+        return true;
     }
     return true;
 }

@@ -622,21 +622,6 @@ void AdjustEnhancedTextObjectSize(Objex* object)
 
 bool IsTextType(int16_t type) { return type == kDynamicTextObj || type == kStandardTextObj; }
 
-bool IsAttachmentType(int16_t type)
-{
-    switch (type) {
-    case kDoorObj:
-    case kWindowObj:
-    case kDeckStepsObj:
-    case kComponentObj:
-    case kRoofArrowObj:
-    case kAccessoryObj:
-        return true;
-    default:
-        return false;
-    }
-}
-
 Objex* GetFirstSelectedFgObject(bool meshAllowed)
 {
     if (!gCurDocument || !gCurDocument->itsCurLayer)

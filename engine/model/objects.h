@@ -424,6 +424,20 @@ Objex* GetFirstSelectedFgObject(bool meshAllowed);
 void AdjustEnhancedTextObjectSize(Objex* object);
 
 // True for the kinds that hang on their parent rather than being grouped with it.
-bool IsAttachmentType(int16_t type);
+// Inline: a read asks for every child of every wall.
+inline bool IsAttachmentType(int16_t type)
+{
+    switch (type) {
+    case kDoorObj:
+    case kWindowObj:
+    case kDeckStepsObj:
+    case kComponentObj:
+    case kRoofArrowObj:
+    case kAccessoryObj:
+        return true;
+    default:
+        return false;
+    }
+}
 // True for the text kinds, whose optionValue holds their font block's address.
 bool IsTextType(int16_t type);
