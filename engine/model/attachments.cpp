@@ -49,22 +49,6 @@ void DeleteChildrenWhere(Objex* object, Wanted wanted)
 }
 }  // namespace
 
-AttachmentRecord* GetAttachmentRecord(Objex* child)
-{
-    if (!child)
-        return nullptr;
-    switch (child->type) {
-    case kDoorObj:
-    case kWindowObj:
-    case kDeckStepsObj:
-    case kComponentObj:
-    case kAccessoryObj:
-        return static_cast<AttachmentRecord*>(child->typeData);
-    default:
-        return nullptr;
-    }
-}
-
 bool SegmentContainsAttachments(Objex* object, Poinz* a, Poinz* b)
 {
     if (!IsWallOrDeck(object) || !a || !b)

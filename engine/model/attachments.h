@@ -3,14 +3,30 @@
 // hang on a segment of their parent wall or deck. Each carries an
 // AttachmentRecord whose startPoint (the anchor) names the segment's first point.
 
+#include "engine/model/objects.h"
+
 #include <cstdint>
 
 struct AttachmentRecord;
-struct Objex;
 struct Poinz;
 
-// The record of a child that carries one, or null.
-AttachmentRecord* GetAttachmentRecord(Objex* child);
+// The record of a child that carries one, or null. Inline: a read's upkeep
+// asks it of every door and window.
+inline AttachmentRecord* GetAttachmentRecord(Objex* child)
+{
+    if (!child)
+        return nullptr;
+    switch (child->type) {
+    case kDoorObj:
+    case kWindowObj:
+    case kDeckStepsObj:
+    case kComponentObj:
+    case kAccessoryObj:
+        return static_cast<AttachmentRecord*>(child->typeData);
+    default:
+        return nullptr;
+    }
+}
 
 bool SegmentContainsAttachments(Objex* object, Poinz* a, Poinz* b);
 bool DoesPointContainAttachments(Objex* object, Poinz* point);

@@ -657,7 +657,9 @@ public:
             const double reach = static_cast<double>(s.length) + 1.0;
             Range bx{std::max(s.u.x, s.v.x) - reach, std::min(s.u.x, s.v.x) + reach};
             const Range bz{std::max(s.u.z, s.v.z) - reach, std::min(s.u.z, s.v.z) + reach};
-            if (!std::isfinite(bx.low) || !std::isfinite(bx.high) || !std::isfinite(bz.low) || !std::isfinite(bz.high))
+            // The doubles of floats cannot overflow a sum of four: it is
+            // finite exactly when all four are.
+            if (!std::isfinite(bx.low + bx.high + bz.low + bz.high))
                 return;
             // A ray meets a vertical segment's line at the segment's own x
             // exactly; only the parallel marker lies elsewhere.
@@ -750,7 +752,7 @@ public:
         const float sx = ray.sx, sz = ray.sz, tx = ray.tx, tz = ray.tz;
         // Where an accepted crossing lies: within reach of the start and the
         // length of the end (widened for the rounding of those distances).
-        const double length = Distance(sx, sz, tx, tz);
+        const double length = ray.length;
         const double reach = length + 20.0;
         const double slack = 1.0 + 1e-3 * reach;
         const Range px{std::max(sx - reach, tx - length) - slack, std::min(sx + reach, tx + length) + slack};
@@ -761,7 +763,7 @@ public:
         ++stamp_;
         const float dx = tx - sx;
         // The ray's slope as the intersection takes it.
-        const float slope = std::trunc(static_cast<double>(dx) + 0.5) == 0.0 ? kVerticalSlope : (tz - sz) / dx;
+        const float slope = ray.line.slope;
         if (slope == kVerticalSlope) {
             // The crossing's x is the start's x itself.
             const int c = Column(sx);
