@@ -637,6 +637,9 @@ bool SolidBox(const Objex* wall, const BandPoints& band, float depth, Float3DRec
     return true;
 }
 
+// The solid's band of the wall being counted, its room kept from wall to wall.
+BandPoints sSolidBand;
+
 // A wall read from a file whose pieces can be counted instead of built: the
 // bands take CentredRings' quick path and the box is the same in any order.
 bool OwePieces(Objex* wall, DocState* settings)
@@ -646,7 +649,7 @@ bool OwePieces(Objex* wall, DocState* settings)
     const PointSurvey survey = SurveyPoints(wall);
     if (!survey.ownPoints)
         return false;
-    static BandPoints solid;
+    BandPoints& solid = sSolidBand;
     QuickBand(wall, ConvertWorldToScreen(wall->penWidth, settings, false) / 2.0f, &solid);
     if (!solid.Made())
         return false;
@@ -657,10 +660,15 @@ bool OwePieces(Objex* wall, DocState* settings)
         return false;
 
     DeleteRendererObject(wall);
-    DeleteObjectList(static_cast<Objex*>(wall->typeData));
-    wall->typeData = nullptr;
-    DeleteObjectList(wall->firstCompanion);
-    wall->firstCompanion = nullptr;
+    // A wall just read holds neither list.
+    if (wall->typeData) {
+        DeleteObjectList(static_cast<Objex*>(wall->typeData));
+        wall->typeData = nullptr;
+    }
+    if (wall->firstCompanion) {
+        DeleteObjectList(wall->firstCompanion);
+        wall->firstCompanion = nullptr;
+    }
     wall->owedObjectID = settings->nextObjectID;
     wall->owedPointID = settings->nextPointID;
     wall->owedState = KeepOwedBuildState();

@@ -128,27 +128,6 @@ void ConversionToIsometric(float* x, float* y, float* z, float cosA, float sinA,
     ComputeRotationAboutArbitraryAxis(x, y, z, cosA, sinA, cosB, sinB, offsetX, offsetY, offsetZ);
 }
 
-ViewProjection ViewProjection::Current()
-{
-    ViewProjection view;
-    // As ZoomF: no document, no zoom.
-    const bool known = gCurDocument && gCurDocument->itsDocState;
-    view.zoom = known ? gCurDocument->itsDocState->zoom : 1.0f;
-    view.zoomed = known && view.zoom != 1.0f;
-    view.cosA = gCosXAngle;
-    view.sinA = gSinXAngle;
-    view.cosB = gCosYAngle;
-    view.sinB = gSinYAngle;
-    view.offsetX = gGlobalXOffset;
-    view.offsetY = gGlobalYOffset;
-    view.offsetZ = gGlobalZOffset;
-    view.viewScaled = gPerspective != 0;
-    view.viewFactor = gViewFactor;
-    view.viewDistance = gViewDistance;
-    return view;
-}
-
-
 void ViewProjection::ProjectBoxRange(const float low[3], const float high[3], float* left, float* top, float* right,
                                      float* bottom) const
 {

@@ -4,6 +4,10 @@
 // optionally divided for perspective and zoomed; and the way back, through the
 // working plane of the current view. The state lives in view_state.h.
 
+#include "engine/model/doc_state.h"
+#include "engine/model/document.h"
+#include "engine/model/view_state.h"
+
 #include <cstdint>
 
 // World point to view space. Offsets are subtracted before the rotation; with
@@ -22,6 +26,8 @@ void ConversionToIsometric(float* x, float* y, float* z, float cosA, float sinA,
 // so that a caller projecting many points pays for them once. Projects bit for
 // bit as ConvertToIso does.
 struct ViewProjection {
+    // Inline: every box measure starts from it, and most read only the
+    // fields of a view without perspective.
     static ViewProjection Current();
     // Zoom, view rotation, then perspective when asked.
     void Project(float* x, float* y, float* z, bool perspective) const;
@@ -46,6 +52,26 @@ void ConvertToIso(float* x1, float* y1, float* z1, float* x2, float* y2, float* 
 
 void AddPerspective(float* x, float* y, float* z, float distance, float dx, float dy, float dz);
 void RemovePerspective(float* x, float* y, float* z, float distance, float dx, float dy, float dz);
+
+inline ViewProjection ViewProjection::Current()
+{
+    ViewProjection view;
+    // As ZoomF: no document, no zoom.
+    const bool known = gCurDocument && gCurDocument->itsDocState;
+    view.zoom = known ? gCurDocument->itsDocState->zoom : 1.0f;
+    view.zoomed = known && view.zoom != 1.0f;
+    view.cosA = gCosXAngle;
+    view.sinA = gSinXAngle;
+    view.cosB = gCosYAngle;
+    view.sinB = gSinYAngle;
+    view.offsetX = gGlobalXOffset;
+    view.offsetY = gGlobalYOffset;
+    view.offsetZ = gGlobalZOffset;
+    view.viewScaled = gPerspective != 0;
+    view.viewFactor = gViewFactor;
+    view.viewDistance = gViewDistance;
+    return view;
+}
 
 // The steps of ZoomF, the rotation into view space and AddPerspective, in
 // their order. Inline: the box measures project every sample of every curve.

@@ -38,7 +38,8 @@ bool sPlainExtents = false;
 {
     if (!object || object->ringCount <= 0)
         return std::nullopt;
-    const int32_t count = object->pointCount / object->ringCount;
+    // Most objects have one ring: no division for them.
+    const int32_t count = object->ringCount == 1 ? object->pointCount : object->pointCount / object->ringCount;
     const Poinz* point = object->firstPoint;
     if (count < 1 || !point)
         return std::nullopt;
