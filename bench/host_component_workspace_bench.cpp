@@ -37,6 +37,9 @@
 
 #include <GL/gl.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -45,6 +48,32 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+
+// The processor time the software rasterizer's threads (named "llvmpipe-N")
+// have used so far, in seconds; 0 under another GL. Their work runs beside
+// the main thread, so a bench's wall clock shows only part of it.
+double RasterizerSeconds()
+{
+    double total = 0.0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("llvmpipe"))
+            continue;
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').value(0).toDouble() * 1e-9;
+    }
+    return total;
+}
+
+// The rasterizer's processor time per iteration from `start` on, as a counter.
+void CountRasterizer(benchmark::State& state, double start)
+{
+    const auto n = static_cast<double>(state.iterations());
+    if (n > 0)
+        state.counters["rasterizer_cpu_ms"] = (RasterizerSeconds() - start) / n * 1e3;
+}
 
 // The tool's window over a design of 200 casing outlines in six corners.
 struct Workspace : component_bench::ToolWindow {
@@ -189,8 +218,10 @@ void BM_ComponentWorkspace3DPart(benchmark::State& state)
         return;
     }
     bool shown = true;
+    const double rasterizer = RasterizerSeconds();
     for (auto _ : state)
         shown = workspace.redraw3D() && shown;
+    CountRasterizer(state, rasterizer);
     if (!shown)
         state.SkipWithError("a frame did not reach the view");
     workspace.count(state);
@@ -365,8 +396,10 @@ void BM_ComponentWorkspaceDrawArraysBaseline(benchmark::State& state)
     RTInitializeGLScene();
     RTSetViewpoint(CurrentDocState());
     glEnableClientState(GL_VERTEX_ARRAY);
+    const double rasterizer = RasterizerSeconds();
     for (auto _ : state)
         DrawPlainTriangles(triangles);
+    CountRasterizer(state, rasterizer);
     glDisableClientState(GL_VERTEX_ARRAY);
     state.counters["triangles"] = static_cast<double>(triangles.size() / 9);
 }
