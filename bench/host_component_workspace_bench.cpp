@@ -29,6 +29,8 @@
 #include "shell/core/window_controller.h"
 #include "tools/portano/component_outlines.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
@@ -36,9 +38,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
-
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <utility>
