@@ -1454,9 +1454,9 @@ enum class HeaderRun { kNone, kUpToName, kWhole };
 // ReadHeaderAsOneRunWith's steps for a group (`kGroup`, with the owner's
 // number after the type) or any other object, with the run's offsets known
 // at build time.
-template <typename Run, bool kGroup>
-[[gnu::always_inline]] inline HeaderRun ReadHeaderRunOf(const FixedRunBytes& bytes, Objex* o, int32_t v,
-                                                        int32_t* optionValue, uint32_t* stored)
+template <typename Run, bool kGroup, bool kFresh>
+[[gnu::always_inline]] inline HeaderRun ReadHeaderRunOf(const FixedRunBytes& bytes, Objex* o, const DocState* settings,
+                                                        int32_t v, int32_t* optionValue, uint32_t* stored)
 {
     constexpr std::size_t firstID = 2 + (kGroup ? 4 : 0) + kStyleRun;
     constexpr std::size_t secondID = firstID + 4 + kTextureFrameRun;
@@ -1473,6 +1473,12 @@ template <typename Run, bool kGroup>
     // Most objects have no name (a length of 0 or less).
     const bool whole = v == 11200 && bytes.left >= length + 4 + kClosingRun && BigEndianLongAt(at + length) <= 0;
     TakeFixedRunBytes(bytes, whole ? length + 4 + kClosingRun : length);
+    // The shuffles of a whole run write every byte of the header's fields,
+    // padding too; the plain swaps and a run that stops at the name do not.
+    if constexpr (kFresh) {
+        if (!Run::kShuffles || !whole)
+            SetReadObjectHeaderFields(o, settings);
+    }
     Run run(at);
     run.Short(&o->type);
     if constexpr (kGroup) {
@@ -1514,9 +1520,11 @@ template <typename Run, bool kGroup>
 // closing values too (the identifier as stored in `*stored`). Answers
 // kNone, having read nothing, otherwise (and after a failed read).
 // Inline in ReadObjectInfo's flattened forms, one for each kind of swap.
-template <typename Run>
-[[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, int32_t v, int32_t* optionValue,
-                                                            uint32_t* stored)
+// `kFresh`: the header's fields of `o` are unset (CreateHeaderReadObject)
+// and set here where a run is read; not where it answers kNone.
+template <typename Run, bool kFresh>
+[[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, const DocState* settings, int32_t v,
+                                                            int32_t* optionValue, uint32_t* stored)
 {
     // The current version asked first: the version table's test costs more.
     if ((v != 11200 && !StreamVersionFrom(v, 10800)) || byte_stream_detail::gReadFailed)
@@ -1525,8 +1533,8 @@ template <typename Run>
     if (bytes.left < 2)
         return HeaderRun::kNone;
     if (BigEndianShortAt(bytes.at) == kGroupObj)
-        return ReadHeaderRunOf<Run, true>(bytes, o, v, optionValue, stored);
-    return ReadHeaderRunOf<Run, false>(bytes, o, v, optionValue, stored);
+        return ReadHeaderRunOf<Run, true, kFresh>(bytes, o, settings, v, optionValue, stored);
+    return ReadHeaderRunOf<Run, false, kFresh>(bytes, o, settings, v, optionValue, stored);
 }
 
 // The header up to its parameters where it is not one run: each of its
@@ -1832,8 +1840,8 @@ namespace {
 }
 
 // The header's read, with the run's reader one with it; flattened in each
-// of its two forms below.
-template <typename Run>
+// of its forms below. `kFresh`: into an object from CreateHeaderReadObject.
+template <typename Run, bool kFresh>
 [[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
 {
     DocState* settings = CurrentDocState();
@@ -1842,9 +1850,12 @@ template <typename Run>
     const int32_t v = sInputVersion;
     int32_t optionValue = 0;
     uint32_t stored = 0;
-    const HeaderRun run = ReadHeaderAsOneRunWith<Run>(o, v, &optionValue, &stored);
-    if (run == HeaderRun::kNone)
+    const HeaderRun run = ReadHeaderAsOneRunWith<Run, kFresh>(o, settings, v, &optionValue, &stored);
+    if (run == HeaderRun::kNone) {
+        if constexpr (kFresh)
+            SetReadObjectHeaderFields(o, settings);
         ReadHeaderInParts(o, v, &optionValue);
+    }
     // The rest once for a whole run, whose version is the current one, so
     // that its version tests come out at build time, and once for any.
     if (run == HeaderRun::kWhole)
@@ -1853,24 +1864,34 @@ template <typename Run>
 }
 
 // Not inlined, so that ReadObjectInfo stays a plain jump to either form.
-[[gnu::flatten, gnu::noinline]] bool ReadObjectInfoSwapped(Objex* o) { return ReadObjectInfoWith<BigEndianRun>(o); }
+template <bool kFresh>
+[[gnu::flatten, gnu::noinline]] bool ReadObjectInfoSwapped(Objex* o)
+{
+    return ReadObjectInfoWith<BigEndianRun, kFresh>(o);
+}
 
 #if DOMISTO_BYTE_SHUFFLES
+template <bool kFresh>
 [[gnu::flatten, gnu::target("ssse3")]] bool ReadObjectInfoShuffled(Objex* o)
 {
-    return ReadObjectInfoWith<BigEndianShuffleRun>(o);
+    return ReadObjectInfoWith<BigEndianShuffleRun, kFresh>(o);
 }
 #endif
-}  // namespace
 
-bool ReadObjectInfo(Objex* o)
+template <bool kFresh>
+bool ReadObjectInfoOf(Objex* o)
 {
 #if DOMISTO_BYTE_SHUFFLES
     if (ByteShufflesOn())
-        return ReadObjectInfoShuffled(o);
+        return ReadObjectInfoShuffled<kFresh>(o);
 #endif
-    return ReadObjectInfoSwapped(o);
+    return ReadObjectInfoSwapped<kFresh>(o);
 }
+}  // namespace
+
+bool ReadObjectInfo(Objex* o) { return ReadObjectInfoOf<false>(o); }
+
+bool ReadNewObjectInfo(Objex* o) { return ReadObjectInfoOf<true>(o); }
 
 // ---- points ----
 

@@ -34,6 +34,10 @@ inline int32_t PlainTextureID(int32_t textureID) { return textureID == -1 ? 0 : 
 
 void WriteObjectInfo(Objex* object);
 bool ReadObjectInfo(Objex* object);
+// ReadObjectInfo into an object from CreateHeaderReadObject: every field it
+// left unset is set, in any outcome (a failed read too), as CreateReadObject
+// and ReadObjectInfo leave it.
+bool ReadNewObjectInfo(Objex* object);
 
 // Writes the number of points and every point; reads them, appending each to
 // the object (and counting it in pointCount).

@@ -455,10 +455,10 @@ Objex* HostReadAnObject(Layer* layer, bool append)
         layer = scratch;
         append = false;
     }
-    Objex* object = CreateReadObject(layer);
+    Objex* object = CreateHeaderReadObject(layer);
     bool ok = object != nullptr;
     if (ok) {
-        ok = ReadObjectInfo(object);
+        ok = ReadNewObjectInfo(object);
         const int16_t storedRings = object->ringCount;
         const int32_t storedPoints = object->pointCount;
         object->ringCount = 0;
