@@ -1943,6 +1943,10 @@ template <typename Run>
             return false;
         read = 0;
     }
+    // Every point read as a run in the current version: none of the older
+    // versions' adjustments below applies.
+    if (read == count && v == 11200)
+        return true;
     const bool deck10350 = object->type == kDeckObj && v == 10350;
     Poinz* previous = nullptr;
     for (int32_t i = read; i < count; ++i) {

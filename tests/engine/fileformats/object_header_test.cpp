@@ -311,21 +311,28 @@ TEST_F(ObjectHeaderTest, NamesByVersion)
     DeleteObj(o);
 }
 
+// Alone, and in a document's read (under its identifier check), where the
+// points are read as runs.
 TEST_F(ObjectHeaderTest, FloorsFromBefore11200AreFlattened)
 {
-    for (int16_t type : {kFloorObj, kFloorCutoutObj}) {
-        Objex* o = MakeObject(type, layer);
-        int i = 0;
-        for (Poinz* p = o->firstPoint; p; p = p->next)
-            p->position.y = -10.0f * static_cast<float>(i++);
-        Objex* flat = RoundTrip(o, 11100);
-        ASSERT_NE(flat, nullptr);
-        for (Poinz* p = flat->firstPoint; p; p = p->next)
-            EXPECT_EQ(p->position.y, 0.0f) << type;
-        Objex* kept = RoundTrip(o, 11200);
-        ASSERT_NE(kept, nullptr);
-        EXPECT_EQ(PointAt(kept, 3)->position.y, -30.0f) << type;
-        DeleteObj(o);
+    for (const bool documentRead : {false, true}) {
+        std::optional<ScopedIdentifierCheck> identifiers;
+        if (documentRead)
+            identifiers.emplace();
+        for (int16_t type : {kFloorObj, kFloorCutoutObj}) {
+            Objex* o = MakeObject(type, layer);
+            int i = 0;
+            for (Poinz* p = o->firstPoint; p; p = p->next)
+                p->position.y = -10.0f * static_cast<float>(i++);
+            Objex* flat = RoundTrip(o, 11100);
+            ASSERT_NE(flat, nullptr);
+            for (Poinz* p = flat->firstPoint; p; p = p->next)
+                EXPECT_EQ(p->position.y, 0.0f) << type << (documentRead ? " in a document read" : "");
+            Objex* kept = RoundTrip(o, 11200);
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(PointAt(kept, 3)->position.y, -30.0f) << type << (documentRead ? " in a document read" : "");
+            DeleteObj(o);
+        }
     }
 }
 
