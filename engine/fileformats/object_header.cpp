@@ -1996,6 +1996,45 @@ bool ReadObjectPoints(Objex* object)
     return ReadObjectPointsSwapped(object);
 }
 
+namespace {
+// ReadNewObjectInfoAndPoints's steps, flattened in each of its two forms
+// below: the header's and the points' reads in one frame.
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadNewObjectInfoAndPointsWith(Objex* object, int16_t* storedRings,
+                                                                  int32_t* storedPoints)
+{
+    const bool ok = ReadObjectInfoWith<Run, true>(object);
+    *storedRings = object->ringCount;
+    *storedPoints = object->pointCount;
+    object->ringCount = 0;
+    object->pointCount = 0;
+    return ok && ReadObjectPointsWith<Run>(object);
+}
+
+[[gnu::flatten, gnu::noinline]] bool ReadNewObjectInfoAndPointsSwapped(Objex* object, int16_t* storedRings,
+                                                                       int32_t* storedPoints)
+{
+    return ReadNewObjectInfoAndPointsWith<BigEndianRun>(object, storedRings, storedPoints);
+}
+
+#if DOMISTO_BYTE_SHUFFLES
+[[gnu::flatten, gnu::target("ssse3")]] bool ReadNewObjectInfoAndPointsShuffled(Objex* object, int16_t* storedRings,
+                                                                               int32_t* storedPoints)
+{
+    return ReadNewObjectInfoAndPointsWith<BigEndianShuffleRun>(object, storedRings, storedPoints);
+}
+#endif
+}  // namespace
+
+bool ReadNewObjectInfoAndPoints(Objex* object, int16_t* storedRings, int32_t* storedPoints)
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if (ByteShufflesOn())
+        return ReadNewObjectInfoAndPointsShuffled(object, storedRings, storedPoints);
+#endif
+    return ReadNewObjectInfoAndPointsSwapped(object, storedRings, storedPoints);
+}
+
 // ---- identifier guard ----
 
 ScopedIdentifierCheck::ScopedIdentifierCheck() : owner_(sActiveSets == nullptr)

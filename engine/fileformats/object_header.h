@@ -43,6 +43,11 @@ bool ReadNewObjectInfo(Objex* object);
 // the object (and counting it in pointCount).
 void WriteObjectPoints(Objex* object);
 bool ReadObjectPoints(Objex* object);
+// ReadNewObjectInfo, then ReadObjectPoints from no points, in one: the ring
+// and point counts the header states come back in `storedRings` and
+// `storedPoints` (the object's are those of the points read). False, with
+// the points left unread, when the header's read fails.
+bool ReadNewObjectInfoAndPoints(Objex* object, int16_t* storedRings, int32_t* storedPoints);
 
 // Stored object and point identifiers replace the ones drawn at creation
 // only when no object or point of the document or of the read so far has

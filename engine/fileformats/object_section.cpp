@@ -458,12 +458,9 @@ Objex* HostReadAnObject(Layer* layer, bool append)
     Objex* object = CreateHeaderReadObject(layer);
     bool ok = object != nullptr;
     if (ok) {
-        ok = ReadNewObjectInfo(object);
-        const int16_t storedRings = object->ringCount;
-        const int32_t storedPoints = object->pointCount;
-        object->ringCount = 0;
-        object->pointCount = 0;
-        ok = ok && ReadObjectPoints(object);
+        int16_t storedRings = 0;
+        int32_t storedPoints = 0;
+        ok = ReadNewObjectInfoAndPoints(object, &storedRings, &storedPoints);
         ReconcileCounts(object, storedRings, storedPoints);
     }
     if (ok) {
