@@ -1112,11 +1112,10 @@ template <typename Run, bool kWall>
 // same. Inline in the flattened readers of ReadObjectPoints, so that the
 // cursor stays in a register; `Run` is their kind of swap.
 template <typename Run>
-[[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
+[[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, const int32_t v, int32_t* count)
 {
     const bool wall = object->type == kWallObj;
     // The current version asked first: the version table's test costs more.
-    const int32_t v = sInputVersion;
     if ((v != 11200 && !StreamVersionFrom(v, wall ? 10900 : 10500)) || byte_stream_detail::gReadFailed || gUpdateID
         || !sActiveSets)
         return -1;
@@ -1842,12 +1841,8 @@ namespace {
 // The header's read, with the run's reader one with it; flattened in each
 // of its forms below. `kFresh`: into an object from CreateHeaderReadObject.
 template <typename Run, bool kFresh>
-[[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
+[[gnu::always_inline]] inline bool ReadObjectInfoFrom(Objex* o, DocState* settings, const int32_t v)
 {
-    DocState* settings = CurrentDocState();
-    if (!settings || !o)
-        return true;
-    const int32_t v = sInputVersion;
     int32_t optionValue = 0;
     uint32_t stored = 0;
     const HeaderRun run = ReadHeaderAsOneRunWith<Run, kFresh>(o, settings, v, &optionValue, &stored);
@@ -1861,6 +1856,15 @@ template <typename Run, bool kFresh>
     if (run == HeaderRun::kWhole)
         return SettleHeaderRead(o, settings, 11200, HeaderRun::kWhole, optionValue, &stored);
     return SettleHeaderRead(o, settings, v, run, optionValue, &stored);
+}
+
+template <typename Run, bool kFresh>
+[[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
+{
+    DocState* settings = CurrentDocState();
+    if (!settings || !o)
+        return true;
+    return ReadObjectInfoFrom<Run, kFresh>(o, settings, sInputVersion);
 }
 
 // Not inlined, so that ReadObjectInfo stays a plain jump to either form.
@@ -1930,14 +1934,10 @@ namespace {
 // The points' read, with the runs' reader one with it so that it shares its
 // checks; flattened in each of its two forms below.
 template <typename Run>
-[[gnu::always_inline]] inline bool ReadObjectPointsWith(Objex* object)
+[[gnu::always_inline]] inline bool ReadObjectPointsFrom(Objex* object, DocState* settings, const int32_t v)
 {
-    DocState* settings = CurrentDocState();
-    if (!settings || !object)
-        return true;
-    const int32_t v = sInputVersion;
     int32_t count = 0;
-    int32_t read = ReadPointRuns<Run>(object, settings, &count);
+    int32_t read = ReadPointRuns<Run>(object, settings, v, &count);
     if (read < 0) {
         if (!ReadCheckedCount(&count, MinPointRecordSize(v), false))
             return false;
@@ -1974,6 +1974,15 @@ template <typename Run>
     return true;
 }
 
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadObjectPointsWith(Objex* object)
+{
+    DocState* settings = CurrentDocState();
+    if (!settings || !object)
+        return true;
+    return ReadObjectPointsFrom<Run>(object, settings, sInputVersion);
+}
+
 [[gnu::flatten, gnu::noinline]] bool ReadObjectPointsSwapped(Objex* object)
 {
     return ReadObjectPointsWith<BigEndianRun>(object);
@@ -2003,12 +2012,15 @@ template <typename Run>
 [[gnu::always_inline]] inline bool ReadNewObjectInfoAndPointsWith(Objex* object, int16_t* storedRings,
                                                                   int32_t* storedPoints)
 {
-    const bool ok = ReadObjectInfoWith<Run, true>(object);
+    // The document and the version asked once for both.
+    DocState* const settings = CurrentDocState();
+    const int32_t v = sInputVersion;
+    const bool ok = !settings || ReadObjectInfoFrom<Run, true>(object, settings, v);
     *storedRings = object->ringCount;
     *storedPoints = object->pointCount;
     object->ringCount = 0;
     object->pointCount = 0;
-    return ok && ReadObjectPointsWith<Run>(object);
+    return ok && (!settings || ReadObjectPointsFrom<Run>(object, settings, v));
 }
 
 [[gnu::flatten, gnu::noinline]] bool ReadNewObjectInfoAndPointsSwapped(Objex* object, int16_t* storedRings,
