@@ -1112,11 +1112,10 @@ template <typename Run, bool kWall>
 // same. Inline in the flattened readers of ReadObjectPoints, so that the
 // cursor stays in a register; `Run` is their kind of swap.
 template <typename Run>
-[[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, int32_t* count)
+[[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, const int32_t v, int32_t* count)
 {
     const bool wall = object->type == kWallObj;
     // The current version asked first: the version table's test costs more.
-    const int32_t v = sInputVersion;
     if ((v != 11200 && !StreamVersionFrom(v, wall ? 10900 : 10500)) || byte_stream_detail::gReadFailed || gUpdateID
         || !sActiveSets)
         return -1;
@@ -1454,9 +1453,9 @@ enum class HeaderRun { kNone, kUpToName, kWhole };
 // ReadHeaderAsOneRunWith's steps for a group (`kGroup`, with the owner's
 // number after the type) or any other object, with the run's offsets known
 // at build time.
-template <typename Run, bool kGroup>
-[[gnu::always_inline]] inline HeaderRun ReadHeaderRunOf(const FixedRunBytes& bytes, Objex* o, int32_t v,
-                                                        int32_t* optionValue, uint32_t* stored)
+template <typename Run, bool kGroup, bool kFresh>
+[[gnu::always_inline]] inline HeaderRun ReadHeaderRunOf(const FixedRunBytes& bytes, Objex* o, const DocState* settings,
+                                                        int32_t v, int32_t* optionValue, uint32_t* stored)
 {
     constexpr std::size_t firstID = 2 + (kGroup ? 4 : 0) + kStyleRun;
     constexpr std::size_t secondID = firstID + 4 + kTextureFrameRun;
@@ -1473,6 +1472,12 @@ template <typename Run, bool kGroup>
     // Most objects have no name (a length of 0 or less).
     const bool whole = v == 11200 && bytes.left >= length + 4 + kClosingRun && BigEndianLongAt(at + length) <= 0;
     TakeFixedRunBytes(bytes, whole ? length + 4 + kClosingRun : length);
+    // The shuffles of a whole run write every byte of the header's fields,
+    // padding too; the plain swaps and a run that stops at the name do not.
+    if constexpr (kFresh) {
+        if (!Run::kShuffles || !whole)
+            SetReadObjectHeaderFields(o, settings);
+    }
     Run run(at);
     run.Short(&o->type);
     if constexpr (kGroup) {
@@ -1514,9 +1519,11 @@ template <typename Run, bool kGroup>
 // closing values too (the identifier as stored in `*stored`). Answers
 // kNone, having read nothing, otherwise (and after a failed read).
 // Inline in ReadObjectInfo's flattened forms, one for each kind of swap.
-template <typename Run>
-[[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, int32_t v, int32_t* optionValue,
-                                                            uint32_t* stored)
+// `kFresh`: the header's fields of `o` are unset (CreateHeaderReadObject)
+// and set here where a run is read; not where it answers kNone.
+template <typename Run, bool kFresh>
+[[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, const DocState* settings, int32_t v,
+                                                            int32_t* optionValue, uint32_t* stored)
 {
     // The current version asked first: the version table's test costs more.
     if ((v != 11200 && !StreamVersionFrom(v, 10800)) || byte_stream_detail::gReadFailed)
@@ -1525,8 +1532,8 @@ template <typename Run>
     if (bytes.left < 2)
         return HeaderRun::kNone;
     if (BigEndianShortAt(bytes.at) == kGroupObj)
-        return ReadHeaderRunOf<Run, true>(bytes, o, v, optionValue, stored);
-    return ReadHeaderRunOf<Run, false>(bytes, o, v, optionValue, stored);
+        return ReadHeaderRunOf<Run, true, kFresh>(bytes, o, settings, v, optionValue, stored);
+    return ReadHeaderRunOf<Run, false, kFresh>(bytes, o, settings, v, optionValue, stored);
 }
 
 // The header up to its parameters where it is not one run: each of its
@@ -1832,19 +1839,18 @@ namespace {
 }
 
 // The header's read, with the run's reader one with it; flattened in each
-// of its two forms below.
-template <typename Run>
-[[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
+// of its forms below. `kFresh`: into an object from CreateHeaderReadObject.
+template <typename Run, bool kFresh>
+[[gnu::always_inline]] inline bool ReadObjectInfoFrom(Objex* o, DocState* settings, const int32_t v)
 {
-    DocState* settings = CurrentDocState();
-    if (!settings || !o)
-        return true;
-    const int32_t v = sInputVersion;
     int32_t optionValue = 0;
     uint32_t stored = 0;
-    const HeaderRun run = ReadHeaderAsOneRunWith<Run>(o, v, &optionValue, &stored);
-    if (run == HeaderRun::kNone)
+    const HeaderRun run = ReadHeaderAsOneRunWith<Run, kFresh>(o, settings, v, &optionValue, &stored);
+    if (run == HeaderRun::kNone) {
+        if constexpr (kFresh)
+            SetReadObjectHeaderFields(o, settings);
         ReadHeaderInParts(o, v, &optionValue);
+    }
     // The rest once for a whole run, whose version is the current one, so
     // that its version tests come out at build time, and once for any.
     if (run == HeaderRun::kWhole)
@@ -1852,25 +1858,44 @@ template <typename Run>
     return SettleHeaderRead(o, settings, v, run, optionValue, &stored);
 }
 
+template <typename Run, bool kFresh>
+[[gnu::always_inline]] inline bool ReadObjectInfoWith(Objex* o)
+{
+    DocState* settings = CurrentDocState();
+    if (!settings || !o)
+        return true;
+    return ReadObjectInfoFrom<Run, kFresh>(o, settings, sInputVersion);
+}
+
 // Not inlined, so that ReadObjectInfo stays a plain jump to either form.
-[[gnu::flatten, gnu::noinline]] bool ReadObjectInfoSwapped(Objex* o) { return ReadObjectInfoWith<BigEndianRun>(o); }
+template <bool kFresh>
+[[gnu::flatten, gnu::noinline]] bool ReadObjectInfoSwapped(Objex* o)
+{
+    return ReadObjectInfoWith<BigEndianRun, kFresh>(o);
+}
 
 #if DOMISTO_BYTE_SHUFFLES
+template <bool kFresh>
 [[gnu::flatten, gnu::target("ssse3")]] bool ReadObjectInfoShuffled(Objex* o)
 {
-    return ReadObjectInfoWith<BigEndianShuffleRun>(o);
+    return ReadObjectInfoWith<BigEndianShuffleRun, kFresh>(o);
 }
 #endif
-}  // namespace
 
-bool ReadObjectInfo(Objex* o)
+template <bool kFresh>
+bool ReadObjectInfoOf(Objex* o)
 {
 #if DOMISTO_BYTE_SHUFFLES
     if (ByteShufflesOn())
-        return ReadObjectInfoShuffled(o);
+        return ReadObjectInfoShuffled<kFresh>(o);
 #endif
-    return ReadObjectInfoSwapped(o);
+    return ReadObjectInfoSwapped<kFresh>(o);
 }
+}  // namespace
+
+bool ReadObjectInfo(Objex* o) { return ReadObjectInfoOf<false>(o); }
+
+bool ReadNewObjectInfo(Objex* o) { return ReadObjectInfoOf<true>(o); }
 
 // ---- points ----
 
@@ -1909,19 +1934,19 @@ namespace {
 // The points' read, with the runs' reader one with it so that it shares its
 // checks; flattened in each of its two forms below.
 template <typename Run>
-[[gnu::always_inline]] inline bool ReadObjectPointsWith(Objex* object)
+[[gnu::always_inline]] inline bool ReadObjectPointsFrom(Objex* object, DocState* settings, const int32_t v)
 {
-    DocState* settings = CurrentDocState();
-    if (!settings || !object)
-        return true;
-    const int32_t v = sInputVersion;
     int32_t count = 0;
-    int32_t read = ReadPointRuns<Run>(object, settings, &count);
+    int32_t read = ReadPointRuns<Run>(object, settings, v, &count);
     if (read < 0) {
         if (!ReadCheckedCount(&count, MinPointRecordSize(v), false))
             return false;
         read = 0;
     }
+    // Every point read as a run in the current version: none of the older
+    // versions' adjustments below applies.
+    if (read == count && v == 11200)
+        return true;
     const bool deck10350 = object->type == kDeckObj && v == 10350;
     Poinz* previous = nullptr;
     for (int32_t i = read; i < count; ++i) {
@@ -1949,6 +1974,15 @@ template <typename Run>
     return true;
 }
 
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadObjectPointsWith(Objex* object)
+{
+    DocState* settings = CurrentDocState();
+    if (!settings || !object)
+        return true;
+    return ReadObjectPointsFrom<Run>(object, settings, sInputVersion);
+}
+
 [[gnu::flatten, gnu::noinline]] bool ReadObjectPointsSwapped(Objex* object)
 {
     return ReadObjectPointsWith<BigEndianRun>(object);
@@ -1969,6 +2003,48 @@ bool ReadObjectPoints(Objex* object)
         return ReadObjectPointsShuffled(object);
 #endif
     return ReadObjectPointsSwapped(object);
+}
+
+namespace {
+// ReadNewObjectInfoAndPoints's steps, flattened in each of its two forms
+// below: the header's and the points' reads in one frame.
+template <typename Run>
+[[gnu::always_inline]] inline bool ReadNewObjectInfoAndPointsWith(Objex* object, int16_t* storedRings,
+                                                                  int32_t* storedPoints)
+{
+    // The document and the version asked once for both.
+    DocState* const settings = CurrentDocState();
+    const int32_t v = sInputVersion;
+    const bool ok = !settings || ReadObjectInfoFrom<Run, true>(object, settings, v);
+    *storedRings = object->ringCount;
+    *storedPoints = object->pointCount;
+    object->ringCount = 0;
+    object->pointCount = 0;
+    return ok && (!settings || ReadObjectPointsFrom<Run>(object, settings, v));
+}
+
+[[gnu::flatten, gnu::noinline]] bool ReadNewObjectInfoAndPointsSwapped(Objex* object, int16_t* storedRings,
+                                                                       int32_t* storedPoints)
+{
+    return ReadNewObjectInfoAndPointsWith<BigEndianRun>(object, storedRings, storedPoints);
+}
+
+#if DOMISTO_BYTE_SHUFFLES
+[[gnu::flatten, gnu::target("ssse3")]] bool ReadNewObjectInfoAndPointsShuffled(Objex* object, int16_t* storedRings,
+                                                                               int32_t* storedPoints)
+{
+    return ReadNewObjectInfoAndPointsWith<BigEndianShuffleRun>(object, storedRings, storedPoints);
+}
+#endif
+}  // namespace
+
+bool ReadNewObjectInfoAndPoints(Objex* object, int16_t* storedRings, int32_t* storedPoints)
+{
+#if DOMISTO_BYTE_SHUFFLES
+    if (ByteShufflesOn())
+        return ReadNewObjectInfoAndPointsShuffled(object, storedRings, storedPoints);
+#endif
+    return ReadNewObjectInfoAndPointsSwapped(object, storedRings, storedPoints);
 }
 
 // ---- identifier guard ----

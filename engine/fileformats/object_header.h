@@ -34,11 +34,20 @@ inline int32_t PlainTextureID(int32_t textureID) { return textureID == -1 ? 0 : 
 
 void WriteObjectInfo(Objex* object);
 bool ReadObjectInfo(Objex* object);
+// ReadObjectInfo into an object from CreateHeaderReadObject: every field it
+// left unset is set, in any outcome (a failed read too), as CreateReadObject
+// and ReadObjectInfo leave it.
+bool ReadNewObjectInfo(Objex* object);
 
 // Writes the number of points and every point; reads them, appending each to
 // the object (and counting it in pointCount).
 void WriteObjectPoints(Objex* object);
 bool ReadObjectPoints(Objex* object);
+// ReadNewObjectInfo, then ReadObjectPoints from no points, in one: the ring
+// and point counts the header states come back in `storedRings` and
+// `storedPoints` (the object's are those of the points read). False, with
+// the points left unread, when the header's read fails.
+bool ReadNewObjectInfoAndPoints(Objex* object, int16_t* storedRings, int32_t* storedPoints);
 
 // Stored object and point identifiers replace the ones drawn at creation
 // only when no object or point of the document or of the read so far has

@@ -284,15 +284,13 @@ bool ReadClipboardSection()
     return !StreamReadFailed() && tag == kSectionEndTag;
 }
 
-// The stored counts win over the list, as long as they describe it: a point
-// count that is not the list's, or a ring count that does not divide it,
+// The stored ring count wins over the list, as long as it divides it; the
+// point count is the list's (ReadNewObjectInfoAndPoints counted each point
+// it appended to the empty list). A count that does not describe the list
 // would send later walks past the end.
-void ReconcileCounts(Objex* object, int16_t storedRings, int32_t storedPoints)
+void ReconcileCounts(Objex* object, int16_t storedRings)
 {
-    int32_t actual = 0;
-    for (const Poinz* p = object->firstPoint; p; p = p->next)
-        ++actual;
-    object->pointCount = storedPoints == actual ? storedPoints : actual;
+    const int32_t actual = object->pointCount;
     int16_t rings = storedRings;
     if (rings <= 0 || (actual > 0 && actual % rings != 0))
         rings = 1;
@@ -455,16 +453,13 @@ Objex* HostReadAnObject(Layer* layer, bool append)
         layer = scratch;
         append = false;
     }
-    Objex* object = CreateReadObject(layer);
+    Objex* object = CreateHeaderReadObject(layer);
     bool ok = object != nullptr;
     if (ok) {
-        ok = ReadObjectInfo(object);
-        const int16_t storedRings = object->ringCount;
-        const int32_t storedPoints = object->pointCount;
-        object->ringCount = 0;
-        object->pointCount = 0;
-        ok = ok && ReadObjectPoints(object);
-        ReconcileCounts(object, storedRings, storedPoints);
+        int16_t storedRings = 0;
+        int32_t storedPoints = 0;
+        ok = ReadNewObjectInfoAndPoints(object, &storedRings, &storedPoints);
+        ReconcileCounts(object, storedRings);
     }
     if (ok) {
         GiveOldPlantInfo(object);

@@ -171,12 +171,12 @@ Objex* ReadASymbol2DObject(Layer* layer, bool attach, Objex* entry)
 {
     if (!layer || !entry || !gCurDocument)
         return nullptr;
-    Objex* object = CreateReadObject(layer);
+    Objex* object = CreateHeaderReadObject(layer);
     if (!object) {
         MarkStreamReadFailed();
         return nullptr;
     }
-    bool read = ReadObjectInfo(object);
+    bool read = ReadNewObjectInfo(object);
     if (read) {
         const int16_t rings = object->ringCount;
         const int32_t points = object->pointCount;

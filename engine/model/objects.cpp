@@ -13,9 +13,11 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace {
 constexpr ShortPoint kFullScale{100, 100};
@@ -170,6 +172,96 @@ Objex* CreateReadObject(Layer* layer)
     object->layer = layer;
     SetStartingFields(object, settings);
     return object;
+}
+
+namespace {
+// Zeroes bytes [kFrom, kTo) of an object with 16-byte stores, the last one
+// overlapping the one before it, as ZeroRecord does for the whole record.
+template <std::size_t kFrom, std::size_t kTo>
+[[gnu::always_inline]] inline void ZeroObjectBytes(Objex* object)
+{
+    static_assert(kFrom < kTo && kTo <= sizeof(Objex));
+    constexpr std::size_t kSize = kTo - kFrom;
+    unsigned char* const bytes = reinterpret_cast<unsigned char*>(object) + kFrom;
+    if constexpr (kSize < 16) {
+        std::memset(bytes, 0, kSize);
+    } else {
+        using Chunk = unsigned char __attribute__((vector_size(16)));
+        const Chunk zero{};
+        [&]<std::size_t... Chunks>(std::index_sequence<Chunks...>) __attribute__((always_inline)) {
+            (std::memcpy(bytes + Chunks * 16, &zero, 16), ...);
+        }(std::make_index_sequence<kSize / 16>{});
+        if constexpr (kSize % 16 != 0)
+            std::memcpy(bytes + kSize - 16, &zero, 16);
+    }
+}
+
+// The header's fields in the record, in three stretches (padding between
+// them included), and the two bytes of padding inside the last that its
+// read does not reach: CreateHeaderReadObject zeroes all the rest.
+constexpr std::size_t kHeaderFrom1 = offsetof(Objex, type);
+constexpr std::size_t kHeaderTo1 = offsetof(Objex, bounds);
+constexpr std::size_t kHeaderFrom2 = offsetof(Objex, ringCount);
+constexpr std::size_t kHeaderTo2 = offsetof(Objex, needsRender);
+constexpr std::size_t kHeaderFrom3 = offsetof(Objex, subtype);
+constexpr std::size_t kHeaderTo3 = offsetof(Objex, name);
+constexpr std::size_t kScalesEnd = offsetof(Objex, textureScale1) + sizeof(ShortPoint);
+// The closing values after the identifier.
+constexpr std::size_t kClosingFrom = offsetof(Objex, explicitUV);
+constexpr std::size_t kClosingTo = offsetof(Objex, spareLong) + sizeof(int32_t);
+static_assert(offsetof(Objex, prev) == 0 && offsetof(Objex, plantAge) + sizeof(float) <= offsetof(Objex, subtype)
+              && offsetof(Objex, textureScale1) > offsetof(Objex, textureScale5)
+              && offsetof(Objex, planBits) > kScalesEnd && offsetof(Objex, objectID) < kClosingFrom
+              && kHeaderTo3 < kClosingFrom && kClosingTo <= offsetof(Objex, next));
+}  // namespace
+
+Objex* CreateHeaderReadObject(Layer* layer)
+{
+    // The room as it is, as PointAppender takes points: the members'
+    // initialisers would store over the header's fields too.
+    auto* object = static_cast<Objex*>(ObjectPool().Take());
+    if (!object)
+        return nullptr;
+    DocState* settings = CurrentDocState();
+    if (!settings) {
+        ZeroRecord(object);
+        return object;
+    }
+    // Stores before the header's read may overlap its fields: it writes
+    // them after.
+    ZeroObjectBytes<0, kHeaderFrom1>(object);
+    ZeroObjectBytes<kHeaderTo1, kHeaderFrom2>(object);
+    ZeroObjectBytes<kHeaderTo2, kHeaderFrom3>(object);
+    ZeroObjectBytes<kScalesEnd, offsetof(Objex, planBits)>(object);
+    ZeroObjectBytes<kHeaderTo3, sizeof(Objex)>(object);
+    object->layer = layer;
+    object->needsRender = 1;
+    object->objectID = DrawIdentifier(&settings->nextObjectID);
+    return object;
+}
+
+void SetReadObjectHeaderFields(Objex* object, const DocState* settings)
+{
+    ZeroObjectBytes<kHeaderFrom1, kHeaderTo1>(object);
+    ZeroObjectBytes<kHeaderFrom2, kHeaderTo2>(object);
+    ZeroObjectBytes<kHeaderFrom3, kHeaderTo3>(object);
+    ZeroObjectBytes<kClosingFrom, kClosingTo>(object);
+    object->closed = 1;
+    object->visible = 1;
+    object->fillColor = kReadObjectFill;
+    object->penWidth = 1.0f;
+    object->penStyle = 6;
+    object->ringCount = 1;
+    object->capped = 1;
+    object->uvPlane = 2;
+    object->plantAge = settings->plantAge;
+    object->baseElevation = settings->workingElevation;
+    object->textureScale1 = kFullScale;
+    object->textureScale2 = kFullScale;
+    object->textureScale3 = kFullScale;
+    object->textureScale4 = kFullScale;
+    object->textureScale5 = kFullScale;
+    object->spareLong = -1;
 }
 
 Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, float inY, float inZ,

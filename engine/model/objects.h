@@ -15,6 +15,7 @@
 #include <memory>
 
 class QPainterPath;
+struct DocState;
 struct Layer;
 struct Objex;
 struct PlantInfo;  // plant data, owned by the content library
@@ -345,6 +346,14 @@ Objex* CreateObject(int16_t type, uint8_t closed, uint8_t visible, const RGBColo
 // nullptr, nullptr, nullptr, layer, nullptr), without the arguments.
 inline constexpr RGBColor kReadObjectFill{0xFFFF, 0xFFFF, 0xFFFF};
 Objex* CreateReadObject(Layer* layer);
+// CreateReadObject for a reader that reads the header first, with
+// ReadNewObjectInfo: the header's fields are left unset, so that the read
+// writes each byte of them once. Nothing may look at the object before.
+Objex* CreateHeaderReadObject(Layer* layer);
+// The header's fields of an object from CreateHeaderReadObject, as
+// CreateReadObject sets them (padding zero), for a read that does not write
+// them all.
+void SetReadObjectHeaderFields(Objex* object, const DocState* settings);
 
 Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, float inY, float inZ,
                    float x, float y, float z, float outX, float outY, float outZ, float extraX,

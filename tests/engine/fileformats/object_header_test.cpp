@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -310,21 +311,28 @@ TEST_F(ObjectHeaderTest, NamesByVersion)
     DeleteObj(o);
 }
 
+// Alone, and in a document's read (under its identifier check), where the
+// points are read as runs.
 TEST_F(ObjectHeaderTest, FloorsFromBefore11200AreFlattened)
 {
-    for (int16_t type : {kFloorObj, kFloorCutoutObj}) {
-        Objex* o = MakeObject(type, layer);
-        int i = 0;
-        for (Poinz* p = o->firstPoint; p; p = p->next)
-            p->position.y = -10.0f * static_cast<float>(i++);
-        Objex* flat = RoundTrip(o, 11100);
-        ASSERT_NE(flat, nullptr);
-        for (Poinz* p = flat->firstPoint; p; p = p->next)
-            EXPECT_EQ(p->position.y, 0.0f) << type;
-        Objex* kept = RoundTrip(o, 11200);
-        ASSERT_NE(kept, nullptr);
-        EXPECT_EQ(PointAt(kept, 3)->position.y, -30.0f) << type;
-        DeleteObj(o);
+    for (const bool documentRead : {false, true}) {
+        std::optional<ScopedIdentifierCheck> identifiers;
+        if (documentRead)
+            identifiers.emplace();
+        for (int16_t type : {kFloorObj, kFloorCutoutObj}) {
+            Objex* o = MakeObject(type, layer);
+            int i = 0;
+            for (Poinz* p = o->firstPoint; p; p = p->next)
+                p->position.y = -10.0f * static_cast<float>(i++);
+            Objex* flat = RoundTrip(o, 11100);
+            ASSERT_NE(flat, nullptr);
+            for (Poinz* p = flat->firstPoint; p; p = p->next)
+                EXPECT_EQ(p->position.y, 0.0f) << type << (documentRead ? " in a document read" : "");
+            Objex* kept = RoundTrip(o, 11200);
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(PointAt(kept, 3)->position.y, -30.0f) << type << (documentRead ? " in a document read" : "");
+            DeleteObj(o);
+        }
     }
 }
 
@@ -666,6 +674,125 @@ void SoilPoolRooms(RecordPool& pool, std::size_t size)
     }
     for (void* room : rooms)
         pool.GiveBack(room);
+}
+
+// An object's record bytes but for its name's address (`name` holds the name).
+struct ObjectBytes {
+    Bytes record;
+    std::string name;
+    bool operator==(const ObjectBytes&) const = default;
+};
+ObjectBytes BytesOf(Objex* o)
+{
+    ObjectBytes out{{}, o->name ? o->name : ""};
+    char* const name = std::exchange(o->name, nullptr);
+    AppendValues(&out.record, o, sizeof(Objex));
+    o->name = name;
+    return out;
+}
+
+// A header read into a fresh object, whose header's fields were left unset,
+// leaves every byte of it (padding too) as a read into an object made whole
+// first: over versions, kinds (a group, named objects, custom and -1
+// textures in the slots, a text), every cut, with the byte shuffle where
+// the processor has it, without, and value by value, in rooms that held
+// other values before.
+TEST_F(ObjectHeaderTest, HeadersReadIntoFreshObjectsAsIntoWholeOnes)
+{
+    DocState* const settings = document->itsDocState;
+    SoilPoolRooms(ObjectPool(), sizeof(Objex));
+    Objex* whole = CreateReadObject(layer);
+    ASSERT_NE(whole, nullptr);
+    SoilPoolRooms(ObjectPool(), sizeof(Objex));
+    Objex* fresh = CreateHeaderReadObject(layer);
+    ASSERT_NE(fresh, nullptr);
+    SetReadObjectHeaderFields(fresh, settings);
+    fresh->objectID = whole->objectID;
+    EXPECT_EQ(BytesOf(fresh), BytesOf(whole));
+    DeleteObj(whole);
+    DeleteObj(fresh);
+
+    std::string path = "/textures/slate.jpg";
+    const int32_t custom = NewCustomTextureID(path);
+    const std::vector<Objex*> objects = {
+        every_kind::AddTopObject(kWallObj, layer, 1, 2),
+        [&] {
+            Objex* room = every_kind::AddTopObject(kFloorObj, layer, 2);
+            room->textureID3 = custom;
+            room->textureID5 = -1;
+            return room;
+        }(),
+        [&] {
+            Objex* room = every_kind::AddTopObject(kFloorObj, layer, 3);
+            SetObjectName(room, "Pantry");
+            return room;
+        }(),
+        [&] {
+            Objex* text = every_kind::AddTopObject(kStandardTextObj, layer, 4, 1);
+            text->optionValue = 0;
+            text->typeData = every_kind::NewText("Hall");
+            return text;
+        }(),
+        [&] {
+            Objex* group = every_kind::AddTopObject(kGroupObj, layer, 5, 0);
+            group->ownerToolID = 111;
+            return group;
+        }(),
+    };
+    for (Objex* o : objects)
+        every_kind::SettleObject(o);
+    struct Header {
+        int32_t version;
+        Bytes bytes;
+    };
+    std::vector<Header> headers;
+    for (const int32_t version : {10300, 10400, 10450, 10500, 10800, 11000, 11200}) {
+        for (Objex* o : objects)
+            headers.push_back({version, WriteWith(version, [o] { WriteObjectInfo(o); })});
+    }
+    DeleteDocumentObjects(document);
+    const uint32_t nextObject = settings->nextObjectID;
+
+    struct Outcome {
+        bool ok = false;
+        bool failed = false;
+        uint32_t at = 0;
+        uint32_t nextObject = 0;
+        ObjectBytes object;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto read = [&](const Bytes& bytes, int32_t version, bool intoFresh) {
+        settings->nextObjectID = nextObject;
+        SoilPoolRooms(ObjectPool(), sizeof(Objex));
+        SetInput(bytes, version);
+        Objex* o = intoFresh ? CreateHeaderReadObject(layer) : CreateReadObject(layer);
+        Outcome outcome;
+        outcome.ok = intoFresh ? ReadNewObjectInfo(o) : ReadObjectInfo(o);
+        outcome.failed = StreamReadFailed();
+        outcome.at = gInDataBufferPos;
+        outcome.nextObject = settings->nextObjectID;
+        outcome.object = BytesOf(o);
+        DeleteObj(o);
+        return outcome;
+    };
+    enum class Reads { kShuffled, kSwapped, kValueByValue };
+    for (const Reads reads : {Reads::kShuffled, Reads::kSwapped, Reads::kValueByValue}) {
+        std::optional<ScopedPlainByteSwaps> swapped;
+        std::optional<ScopedValueByValueReads> valueByValue;
+        if (reads == Reads::kSwapped)
+            swapped.emplace();
+        if (reads == Reads::kValueByValue)
+            valueByValue.emplace();
+        for (std::size_t h = 0; h < headers.size(); ++h) {
+            const auto& [version, bytes] = headers[h];
+            for (std::size_t length = 0; length <= bytes.size(); ++length) {
+                const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
+                ASSERT_EQ(read(cut, version, true), read(cut, version, false))
+                    << "header " << h << " (version " << version << ") cut to " << length << " of "
+                    << bytes.size() << " bytes, reads " << static_cast<int>(reads);
+            }
+        }
+    }
 }
 
 // Points read in a document's read (under its identifier check) come out as
