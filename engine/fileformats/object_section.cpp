@@ -80,6 +80,7 @@ void SetReadView(float xAngle, float yAngle, int16_t code)
     gPerspective = 0;
     if (DocState* settings = CurrentDocState())
         settings->viewOrientation = code;
+    ReleaseHeldSettings();
     SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
                                        &gSinYAngle, gPerspective);
 }
@@ -430,6 +431,7 @@ bool DoReadObjects()
     // Roofs build their 3D when it is first needed (the plan draws them from
     // their points).
     DeferredBuilt3DPieces pieces;
+    ScopedSettingsHeld held;
     return gUseScrap ? ReadClipboardSection() : ReadFileSection();
 }
 

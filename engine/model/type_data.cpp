@@ -13,6 +13,8 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <iterator>
@@ -242,16 +244,60 @@ bool SameSettings(const DocState& a, const DocState& b)
     sKeptStates = static_cast<uint32_t>(states.size());
     return sKeptStates;
 }
+
+// While a read of objects holds the settings, the settings that last
+// matched the last state kept (or were kept) are taken to match still; the
+// view is compared every time, as plain globals have writers everywhere.
+int sSettingsHolds = 0;
+const DocState* sHeldSettings = nullptr;
+bool sVerifyHeldSettings = false;
+
+[[gnu::noinline]] void VerifyHeldSettings(const DocState& settings)
+{
+    if (SameSettings(sLastKept->settings, settings))
+        return;
+    std::fputs("KeepOwedBuildState: the settings changed while a read held them\n", stderr);
+    std::abort();
+}
 }  // namespace
+
+ScopedSettingsHeld::ScopedSettingsHeld()
+{
+    ++sSettingsHolds;
+    sHeldSettings = nullptr;
+}
+
+ScopedSettingsHeld::~ScopedSettingsHeld()
+{
+    --sSettingsHolds;
+    sHeldSettings = nullptr;
+}
+
+void ReleaseHeldSettings() { sHeldSettings = nullptr; }
+
+void SetHeldSettingsVerified(bool verified) { sVerifyHeldSettings = verified; }
 
 uint32_t KeepOwedBuildState()
 {
     const DocState* settings = CurrentDocState();
     if (!settings)
         return 0;
-    if (sLastKept && SameView(sLastKept->view) && SameSettings(sLastKept->settings, *settings))
-        return sKeptStates;
-    return KeepNewOwedBuildState(settings);
+    if (sLastKept && SameView(sLastKept->view)) {
+        if (settings == sHeldSettings) {
+            if (sVerifyHeldSettings)
+                VerifyHeldSettings(*settings);
+            return sKeptStates;
+        }
+        if (SameSettings(sLastKept->settings, *settings)) {
+            if (sSettingsHolds > 0)
+                sHeldSettings = settings;
+            return sKeptStates;
+        }
+    }
+    const uint32_t kept = KeepNewOwedBuildState(settings);
+    if (sSettingsHolds > 0)
+        sHeldSettings = settings;
+    return kept;
 }
 
 struct ScopedOwedBuildState::Saved {
@@ -271,6 +317,7 @@ ScopedOwedBuildState::ScopedOwedBuildState(const Objex* wall) : saved_(nullptr)
     if (!saved_)
         return;
     const OwedBuildState& kept = states[wall->owedState - 1];
+    ReleaseHeldSettings();
     *settings = kept.settings;
     settings->nextObjectID = wall->owedObjectID;
     settings->nextPointID = wall->owedPointID;
@@ -282,6 +329,7 @@ ScopedOwedBuildState::~ScopedOwedBuildState()
     if (!saved_)
         return;
     *saved_->settings = saved_->current;
+    ReleaseHeldSettings();
     SetView(saved_->view);
     gModelChangeStamp = saved_->stamp;
     delete saved_;

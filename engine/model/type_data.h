@@ -296,6 +296,22 @@ Objex* WallFootingOutline(const Objex* wall);
 // kept one; everything, the model's change stamp too, is put back after: the
 // pieces are derived from the wall, their build is no change of the design.
 uint32_t KeepOwedBuildState();
+// Held by a read of objects, which writes none of the settings a build reads
+// but the counters: the settings the check first finds matching the last
+// state kept are taken to match for the rest of the hold, with no compare
+// (the view is still compared each time). Whatever writes the settings while
+// a hold may be open calls ReleaseHeldSettings, and so does a hold's start
+// and end, so a nested read checks afresh. Under SetHeldSettingsVerified
+// (the tests) every such answer is compared as well and a wrong one aborts.
+class ScopedSettingsHeld {
+public:
+    ScopedSettingsHeld();
+    ~ScopedSettingsHeld();
+    ScopedSettingsHeld(const ScopedSettingsHeld&) = delete;
+    ScopedSettingsHeld& operator=(const ScopedSettingsHeld&) = delete;
+};
+void ReleaseHeldSettings();
+void SetHeldSettingsVerified(bool verified);
 class ScopedOwedBuildState {
 public:
     explicit ScopedOwedBuildState(const Objex* wall);

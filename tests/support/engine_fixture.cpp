@@ -1,11 +1,14 @@
 #include "tests/support/engine_fixture.h"
 
 #include "engine/model/globals.h"
+#include "engine/model/type_data.h"
 #include "engine/model/view_state.h"
 
 void EngineTest::SetUp()
 {
     ResetEngineGlobals();
+    // A read's promise that the settings hold is checked in every test.
+    SetHeldSettingsVerified(true);
     shell.Install();
 }
 

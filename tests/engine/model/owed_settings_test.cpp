@@ -4,6 +4,7 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/objects.h"
 #include "engine/model/owed_settings.h"
 #include "engine/model/type_data.h"
 #include "engine/model/view_state.h"
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -92,6 +94,109 @@ TEST_F(OwedSettingsTest, EveryViewGlobalMakesANewKeptState)
     EXPECT_EQ(KeepOwedBuildState(), kept + 2);
     for (std::size_t i = 0; i < std::size(globals); ++i)
         *globals[i] = before[i];
+}
+
+// A read holds the settings: after its first check the state kept is
+// answered again without a compare, so every way the settings or the view
+// can change while a hold is open must still give a new state.
+TEST_F(OwedSettingsTest, EveryChangeMetUnderAHoldMakesANewKeptState)
+{
+    DocumentModel* const document = NewDocument();
+    DocumentModel* const other = NewDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(other, nullptr);
+    // Answers are asked for, not compared on the side: a wrong one shows.
+    SetHeldSettingsVerified(false);
+    other->itsDocState->viewOrientation = 7;
+    const float viewFactor = gViewFactor;
+    const struct {
+        const char* name;
+        std::function<uint32_t()> changeAndKeep;
+    } changes[] = {
+        {"a settings write that releases the hold",
+         [] {
+             ++CurrentDocState()->viewOrientation;
+             ReleaseHeldSettings();
+             return KeepOwedBuildState();
+         }},
+        {"a view global",
+         [] {
+             gViewFactor = std::bit_cast<float>(std::bit_cast<uint32_t>(gViewFactor) ^ 1u);
+             return KeepOwedBuildState();
+         }},
+        {"a nested read",
+         [] {
+             ++CurrentDocState()->viewOrientation;
+             ScopedSettingsHeld nested;
+             return KeepOwedBuildState();
+         }},
+        {"another document",
+         [other] {
+             gCurDocument = other;
+             return KeepOwedBuildState();
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        gCurDocument = document;
+        gViewFactor = viewFactor;
+        document->itsDocState->viewOrientation = 0;
+        ScopedSettingsHeld held;
+        const uint32_t kept = KeepOwedBuildState();
+        ASSERT_NE(kept, 0u);
+        EXPECT_EQ(KeepOwedBuildState(), kept);
+        EXPECT_EQ(change.changeAndKeep(), kept + 1);
+    }
+    gCurDocument = document;
+    gViewFactor = viewFactor;
+
+    // A write under a hold that ended is seen by the next check.
+    uint32_t kept = 0;
+    {
+        ScopedSettingsHeld held;
+        kept = KeepOwedBuildState();
+        ++document->itsDocState->viewOrientation;
+    }
+    EXPECT_EQ(KeepOwedBuildState(), kept + 1);
+}
+
+// A piece owed from an earlier read is built in that read's settings, put in
+// place and taken away around the build: each way is a change under a hold.
+TEST_F(OwedSettingsTest, AnOwedBuildUnderAHoldMakesANewKeptStateEachWay)
+{
+    ASSERT_NE(NewDocument(), nullptr);
+    SetHeldSettingsVerified(false);
+    DocState* const settings = CurrentDocState();
+    settings->viewOrientation = 1;
+    Objex wall{};
+    wall.owedState = KeepOwedBuildState();
+    ASSERT_NE(wall.owedState, 0u);
+    settings->viewOrientation = 2;
+    ScopedSettingsHeld held;
+    const uint32_t kept = KeepOwedBuildState();
+    EXPECT_EQ(kept, wall.owedState + 1);
+    {
+        ScopedOwedBuildState state(&wall);
+        EXPECT_EQ(settings->viewOrientation, 1);
+        EXPECT_EQ(KeepOwedBuildState(), kept + 1);
+    }
+    EXPECT_EQ(KeepOwedBuildState(), kept + 2);
+}
+
+// The tests compare every answer given under a hold: a writer that does not
+// release the hold stops the program instead of passing.
+TEST_F(OwedSettingsTest, AWriteThatDoesNotReleaseTheHoldIsCaughtInTheTests)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_NE(NewDocument(), nullptr);
+    EXPECT_DEATH(
+        {
+            ScopedSettingsHeld held;
+            KeepOwedBuildState();
+            ++CurrentDocState()->viewOrientation;
+            KeepOwedBuildState();
+        },
+        "the settings changed while a read held them");
 }
 
 }  // namespace
