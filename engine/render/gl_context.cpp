@@ -10,7 +10,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -232,6 +237,70 @@ bool ReadsRowsTopFirst()
     return invert;
 }
 
+namespace {
+
+// Rows read in one go: small enough that a band is still in the cache when
+// its red and blue change places.
+constexpr qsizetype kReadBandBytes = 256 * 1024;
+
+#if defined(__x86_64__)
+// The pixels of the row that it turned: a multiple of 8.
+[[gnu::target("avx2")]] int SwapRedAndBlueEight(uchar* row, int width)
+{
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4,
+                                           7, 10, 9, 8, 11, 14, 13, 12, 15);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        auto* at = reinterpret_cast<__m256i*>(row + 4 * x);
+        _mm256_storeu_si256(at, _mm256_shuffle_epi8(_mm256_loadu_si256(at), order));
+    }
+    return x;
+}
+
+const bool sHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// Turns pixels held as R, G, B, A bytes into Format_RGB32 words (0xAARRGGBB in
+// the machine's byte order, so B, G, R, A bytes): red and blue change places.
+void SwapRedAndBlue(uchar* row, int width)
+{
+    int x = 0;
+#if defined(__x86_64__)
+    if (sHasAvx2)
+        x = SwapRedAndBlueEight(row, width);
+#endif
+    for (; x < width; ++x)
+        std::swap(row[4 * x], row[4 * x + 2]);
+}
+
+// Whether the colour of the bound frame is read fastest as R, G, B, A bytes.
+// Then a read as Format_RGB32 words goes through the driver's pixel-by-pixel
+// conversion, which costs several times a read in the stored order and the
+// swap of red and blue here together. Asked once for the context: all its
+// frames have the same colour format.
+bool ReadsColorAsRGBABytes(QOpenGLContext* context)
+{
+    static const QOpenGLContext* asked = nullptr;
+    static bool rgba = false;
+    if (context != asked) {
+        asked = context;
+        GLint format = 0;
+        GLint type = 0;
+        if (context->hasExtension(QByteArrayLiteral("GL_ARB_ES2_compatibility")) ||
+            context->hasExtension(QByteArrayLiteral("GL_OES_read_format"))) {
+            glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
+            glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
+        }
+        rgba = format == GL_RGBA && type == GL_UNSIGNED_BYTE;
+    }
+    return rgba;
+}
+
+}  // namespace
+
 bool LiveViewFrameBuffer::ReadTopFirstRGB32(const QRect& part, uchar* bits, qsizetype bytesPerLine, bool kept) const
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
@@ -245,8 +314,19 @@ bool LiveViewFrameBuffer::ReadTopFirstRGB32(const QRect& part, uchar* bits, qsiz
     gl->glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(bytesPerLine / 4));
     gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
     // OpenGL counts rows from the bottom.
-    gl->glReadPixels(part.x(), height_ - 1 - part.bottom(), part.width(), part.height(), GL_BGRA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, bits);
+    if (!ReadsColorAsRGBABytes(context)) {
+        gl->glReadPixels(part.x(), height_ - 1 - part.bottom(), part.width(), part.height(), GL_BGRA,
+                         GL_UNSIGNED_INT_8_8_8_8_REV, bits);
+    } else {
+        const auto bandRows = static_cast<int>(std::max<qsizetype>(1, kReadBandBytes / (qsizetype(part.width()) * 4)));
+        for (int top = part.top(); top <= part.bottom(); top += bandRows) {
+            const int rows = std::min(bandRows, part.bottom() + 1 - top);
+            uchar* const band = bits + qsizetype(top - part.top()) * bytesPerLine;
+            gl->glReadPixels(part.x(), height_ - top - rows, part.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE, band);
+            for (int row = 0; row < rows; ++row)
+                SwapRedAndBlue(band + qsizetype(row) * bytesPerLine, part.width());
+        }
+    }
     gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
     gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     return true;
@@ -261,6 +341,8 @@ QImage LiveViewFrameBuffer::Image(bool rgb32, bool kept) const
     QImage image(width_, height_, rgb32 ? QImage::Format_RGB32 : QImage::Format_RGBA8888);
     if (image.isNull())
         return QImage();
+    if (rgb32 && ReadTopFirstRGB32(image.rect(), image.bits(), image.bytesPerLine(), kept))
+        return image;
     QOpenGLExtraFunctions* gl = context->extraFunctions();
     gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
