@@ -530,6 +530,8 @@ void RefreshGLScene()
     if (!CurrentDocState() || sRefreshing)
         return;
     const ScopedGlobal<bool> refreshing(sRefreshing, true);
+    // The glows over the frame go through the light surfaces its walk kept.
+    const ScopedKeptWalkLights lights;
     gBreakOpenGLRender = 0;
     const DocState& s = *CurrentDocState();
     bool opaque = false;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -237,14 +238,14 @@ bool RenderLights(PlaneObject* list)
     // and point at the light piece; a run of them gets one glow.
     const void* last = nullptr;
     bool drawn = false;
-    for (PlaneObject* object = list; object; object = object->next) {
-        PrefetchNextPlaneObject(*object);
+    // False when Escape stops the glows.
+    const auto glow = [&](PlaneObject* object) {
         if (PollEscapeEveryFewObjects())
-            break;
+            return false;
         Objex* piece = object->actualObject;
         if (object->surfaceCode != kComponentSymbolPieceObj || !piece || LightGlowOff(*piece) || object->baseObject == last ||
             piece == last)
-            continue;
+            return true;
         if (IsCanLightKind(piece->type)) {
             RenderCanLightMap(object, piece, mv, proj, vp);
             last = object->baseObject;
@@ -253,6 +254,19 @@ bool RenderLights(PlaneObject* list)
             RenderFloodLightMask(object, piece, mv, proj, vp);
             last = piece;
             drawn = true;
+        }
+        return true;
+    };
+    // The frame's walk kept the list's light surfaces: the others draw no glow.
+    if (const std::vector<PlaneObject*>* lights = KeptWalkLights(list)) {
+        for (PlaneObject* object : *lights)
+            if (!glow(object))
+                break;
+    } else {
+        for (PlaneObject* object = list; object; object = object->next) {
+            PrefetchNextPlaneObject(*object);
+            if (!glow(object))
+                break;
         }
     }
     glShadeModel(GL_SMOOTH);

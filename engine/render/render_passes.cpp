@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 int32_t gCurrentStencilValue;
@@ -454,20 +455,57 @@ void AdvanceStencilValue()
 
 namespace {
 
-// The records of the list a final walk goes through, in list order, kept
-// while the walk runs (the list does not change during it): its later scans
-// read them from this array, so that the processor asks for many records at
-// once instead of one link after the other (after a frame's rasterizing the
-// list is no longer in the cache). Empty outside a walk.
-std::vector<PlaneObject*> sWalkRecords;
+// What a later step of the final walk looks for in the list. Each step keeps
+// its own tests; a kind only has to hold every record the step would take.
+enum class Sought {
+    CutOuts,         // floor and pool cut-outs, pool outlines
+    Floors,          // floors and decks
+    Ceilings,        // surface code 10, of which ceilings are some
+    CeilingCutOuts,  // the pieces of a ceiling cut-out
+    SeeThrough,      // translucent surfaces other than plants and photos
+};
+constexpr std::size_t kSoughtKinds = 5;
+
+bool IsSought(const PlaneObject& record, Sought kind)
+{
+    switch (kind) {
+    case Sought::CutOuts: return IsCutOutCode(record.surfaceCode);
+    case Sought::Floors: return IsFloorCode(record.surfaceCode);
+    case Sought::Ceilings: return record.surfaceCode == 10;
+    case Sought::CeilingCutOuts: return SubtypeOf(record.actualObject) == kCeilingCutOutSubtype;
+    case Sought::SeeThrough: return record.alpha <= 254 && !IsPlant(record) && !IsPhoto(record);
+    }
+    return true;
+}
+
+// The records of the list a final walk goes through, sorted by the main step
+// (which reads every record anyway) into what each later step looks for, in
+// list order, and kept while the walk runs (the list does not change during
+// it). The later steps, three times over for the floor layers, then go
+// through the few records they draw instead of the whole list, whose records
+// are no longer in the cache after a frame's rasterizing. Empty outside a
+// walk.
+std::array<std::vector<PlaneObject*>, kSoughtKinds> sWalkRecords;
 const PlaneObject* sWalkFirst = nullptr;
 
-// The records from `first` on: from the walk's array when it holds this list,
-// else by the links.
+// The light surfaces a walk sorted out too while a frame keeps them for its
+// glows, and those of the list its last whole walk went through.
+bool sKeepingLights = false;
+std::vector<PlaneObject*> sWalkLights;
+std::vector<PlaneObject*> sKeptLights;
+const PlaneObject* sKeptLightsFirst = nullptr;
+
+bool IsLightSurface(const PlaneObject& record)
+{
+    return record.surfaceCode == kComponentSymbolPieceObj && record.actualObject;
+}
+
+// The records from `first` on that may be of the kind: the walk's own when it
+// sorted this list, else every record by the links.
 class Records {
 public:
-    explicit Records(PlaneObject* first)
-        : first_(first), indexed_(first && first == sWalkFirst && !gFinalWalkReadsLinks)
+    Records(PlaneObject* first, Sought kind)
+        : first_(first), sorted_(first && first == sWalkFirst && !gFinalWalkReadsLinks ? &Sorted(kind) : nullptr)
     {
     }
 
@@ -500,42 +538,52 @@ public:
 
     iterator begin() const
     {
-        if (!indexed_)
+        if (!sorted_)
             return {nullptr, nullptr, first_};
-        PlaneObject* const* data = sWalkRecords.data();
-        for (std::ptrdiff_t k = 0; k < 8 && k < static_cast<std::ptrdiff_t>(sWalkRecords.size()); ++k)
+        PlaneObject* const* data = sorted_->data();
+        for (std::ptrdiff_t k = 0; k < 8 && k < static_cast<std::ptrdiff_t>(sorted_->size()); ++k)
             __builtin_prefetch(data[k]);
-        return {data, data + sWalkRecords.size(), nullptr};
+        return {data, data + sorted_->size(), nullptr};
     }
     iterator end() const
     {
-        if (!indexed_)
+        if (!sorted_)
             return {nullptr, nullptr, nullptr};
-        PlaneObject* const* data = sWalkRecords.data();
-        return {data + sWalkRecords.size(), data + sWalkRecords.size(), nullptr};
+        PlaneObject* const* data = sorted_->data();
+        return {data + sorted_->size(), data + sorted_->size(), nullptr};
     }
+
+    static std::vector<PlaneObject*>& Sorted(Sought kind) { return sWalkRecords[static_cast<std::size_t>(kind)]; }
 
 private:
     PlaneObject* first_;
-    bool indexed_;
+    const std::vector<PlaneObject*>* sorted_;
 };
 
-// Keeps the array of the walk's records from the main step (which reads every
-// record anyway) to the end of the walk.
+// Keeps the main step's sorting of the walk's records to the end of the walk.
 class WalkRecords {
 public:
-    WalkRecords() { sWalkRecords.clear(); }
+    WalkRecords() { Clear(); }
     ~WalkRecords()
     {
-        sWalkRecords.clear();
+        if (sKeepingLights) {
+            sKeptLights.swap(sWalkLights);
+            sKeptLightsFirst = sWalkFirst;
+        }
+        Clear();
         sWalkFirst = nullptr;
     }
     WalkRecords(const WalkRecords&) = delete;
     WalkRecords& operator=(const WalkRecords&) = delete;
     static void Add(PlaneObject* record)
     {
-        if (active_)
-            sWalkRecords.push_back(record);
+        if (!active_)
+            return;
+        for (std::size_t k = 0; k < kSoughtKinds; ++k)
+            if (const auto kind = static_cast<Sought>(k); IsSought(*record, kind))
+                Records::Sorted(kind).push_back(record);
+        if (sKeepingLights && IsLightSurface(*record))
+            sWalkLights.push_back(record);
     }
     // The main step went through the whole list from `first`.
     static void Complete(PlaneObject* first)
@@ -544,9 +592,36 @@ public:
             sWalkFirst = first;
     }
     static inline bool active_ = false;
+
+private:
+    static void Clear()
+    {
+        for (std::vector<PlaneObject*>& records : sWalkRecords)
+            records.clear();
+        sWalkLights.clear();
+    }
 };
 
 }  // namespace
+
+ScopedKeptWalkLights::ScopedKeptWalkLights() : wasKeeping_(sKeepingLights)
+{
+    sKeepingLights = true;
+}
+
+ScopedKeptWalkLights::~ScopedKeptWalkLights()
+{
+    sKeepingLights = wasKeeping_;
+    if (sKeepingLights)
+        return;
+    sKeptLights.clear();
+    sKeptLightsFirst = nullptr;
+}
+
+const std::vector<PlaneObject*>* KeptWalkLights(const PlaneObject* first)
+{
+    return sKeepingLights && first && first == sKeptLightsFirst ? &sKeptLights : nullptr;
+}
 
 namespace {
 
@@ -555,7 +630,7 @@ namespace {
 // The real-time walk names the grid planes it draws.
 bool PoolsOfLayer(PlaneObject* first, const Layer* layer, const DocState& s)
 {
-    for (PlaneObject* outline : Records(first)) {
+    for (PlaneObject* outline : Records(first, Sought::CutOuts)) {
         if (PollEscapeEveryFewObjects()) {
             MaskStencil(GL_NOTEQUAL, 1, s);
             return false;
@@ -655,7 +730,7 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
         WritesOff();
         bool above = true;
         bool stopped = false;
-        for (PlaneObject* c : Records(first)) {
+        for (PlaneObject* c : Records(first, Sought::CutOuts)) {
             if (PollEscapeEveryFewObjects()) {
                 stopped = true;
                 break;
@@ -677,7 +752,7 @@ bool FinalFloorCutOuts(PlaneObject* first, const DocState& s)
             return false;
         }
         MaskStencil(GL_NOTEQUAL, 1, s);
-        for (PlaneObject* f : Records(first)) {
+        for (PlaneObject* f : Records(first, Sought::Floors)) {
             if (PollEscapeEveryFewObjects()) {
                 glDisable(GL_STENCIL_TEST);
                 return false;
@@ -775,7 +850,7 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
         }
         glStencilFunc(GL_NOTEQUAL, 1, 0xffff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        for (PlaneObject* floor : Records(first)) {
+        for (PlaneObject* floor : Records(first, Sought::Floors)) {
             if (EscapeDuring(realTime)) {
                 glDisable(GL_STENCIL_TEST);
                 return;
@@ -788,7 +863,7 @@ void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime)
                 clearDue = false;
             }
             bool cut = false, above = true;
-            for (PlaneObject* c : Records(first)) {
+            for (PlaneObject* c : Records(first, Sought::CutOuts)) {
                 if (!IsCutOutCode(c->surfaceCode) || !c->baseObject)
                     continue;
                 above = ViewerAbove(*c, s, above);
@@ -860,7 +935,7 @@ void RenderGLCeilingPlaneObjects(PlaneObject* first, bool realTime)
         if (!layer)
             continue;
         MaskStencil(GL_NOTEQUAL, 1, s);
-        for (PlaneObject* ceiling : Records(first)) {
+        for (PlaneObject* ceiling : Records(first, Sought::Ceilings)) {
             if (EscapeDuring(realTime)) {
                 glDisable(GL_STENCIL_TEST);
                 return;
@@ -871,7 +946,7 @@ void RenderGLCeilingPlaneObjects(PlaneObject* first, bool realTime)
                 glDisable(GL_STENCIL_TEST);
             } else {
                 bool cut = false;
-                for (PlaneObject* c : Records(first)) {
+                for (PlaneObject* c : Records(first, Sought::CeilingCutOuts)) {
                     if (SubtypeOf(c->actualObject) != kCeilingCutOutSubtype || !OnLayer(c->baseObject, layer) ||
                         !CutsCeiling(*ceiling, *c))
                         continue;
@@ -899,7 +974,7 @@ namespace {
 bool TransparentPass(PlaneObject* first, const DocState& s)
 {
     const bool objectsHidden = s.setting222 & kHideObjectsBit;
-    for (PlaneObject* object : Records(first)) {
+    for (PlaneObject* object : Records(first, Sought::SeeThrough)) {
         if (PollEscapeEveryFewObjects())
             return false;
         if (object->alpha > 254 || IsPlant(*object) || IsPhoto(*object))

@@ -14,6 +14,7 @@
 // surfaces last, blended, and stops when the user presses Escape.
 
 #include <cstdint>
+#include <vector>
 
 struct DocState;
 struct Objex;
@@ -46,8 +47,9 @@ extern bool gStencilClearedOnEveryFloorLayer;
 // comparison tests draw both ways.
 extern bool gStencilClearsAlwaysDone;
 // The final walk's later steps (floors, pools, ceilings, see-through faces)
-// go through the list's records from an array the main step fills; set, they
-// follow the links instead; the comparison tests draw both ways.
+// go only through the records of the kinds they draw, which the main step
+// sorts out of the list; set, they follow the links through every record
+// instead; the comparison tests draw both ways.
 extern bool gFinalWalkReadsLinks;
 
 // An object marked to cast no shadow (the green of its second colour is 1).
@@ -77,6 +79,24 @@ void AdvanceStencilValue();
 // A quick (not anti-aliased) frame promises the same after InitializeGLScene.
 void BeginStencilKnownClear(bool scissorBoundsPass = false);
 void EndStencilKnownClear();
+
+// While one lives, each final walk that goes through its whole list also
+// keeps the list's light surfaces (surface code 111), in list order, until
+// the next walk or the holder's end: the glows drawn over the frame then need
+// not go through the whole list again. The list must not change meanwhile.
+class ScopedKeptWalkLights {
+public:
+    ScopedKeptWalkLights();
+    ~ScopedKeptWalkLights();
+    ScopedKeptWalkLights(const ScopedKeptWalkLights&) = delete;
+    ScopedKeptWalkLights& operator=(const ScopedKeptWalkLights&) = delete;
+
+private:
+    bool wasKeeping_;
+};
+// The light surfaces kept from the last walk when it went through the whole
+// list from `first`; null otherwise.
+const std::vector<PlaneObject*>* KeptWalkLights(const PlaneObject* first);
 
 void RenderGLPlaneObjects(PlaneObject* first);
 void RenderGLFloorPlaneObjects(PlaneObject* first, bool realTime);

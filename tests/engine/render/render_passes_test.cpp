@@ -426,11 +426,12 @@ TEST_F(RenderPassesTest, FloorLayersWithoutFloorsDrawTheFrameOfAClearOnEveryLaye
     }
 }
 
-// The walk's later steps read the list's records from the array its main
-// step filled: the same colour, depth and stencil as following the links,
-// for floors on some of the layers, cut-outs seen from above and below, a
-// pool, a cut ceiling and see-through faces. The array lives only while the
-// walk runs: a floor added after it is drawn by a floor step called alone.
+// The walk's later steps read only the records of their kinds, which its main
+// step sorted out of the list: the same colour, depth and stencil as following
+// the links through every record, for floors on some of the layers, cut-outs
+// seen from above and below, a pool, a cut ceiling and see-through faces. The
+// sorting lives only while the walk runs: a floor added after it is drawn by
+// a floor step called alone.
 TEST_F(RenderPassesTest, AWalkReadingItsRecordsFromAnArrayDrawsWhatFollowingTheLinksDraws)
 {
     const std::array<Layer*, 3> layers = {firstFloor, GetLayerFromName("Second Floor"),

@@ -210,11 +210,29 @@ Outlet* MainWindowOutlet(const char* name)
     return window ? window->findChild<Outlet*>(QString::fromLatin1(name)) : nullptr;
 }
 
+// The main window's status label, found once per window: every frame sets
+// the text twice, and a search goes through all of the window's widgets.
+// Searched again when the main window changes or the label leaves it (or
+// is deleted: a null label has no ancestor).
+QLabel* MainWindowStatusLabel()
+{
+    static QPointer<QWidget> sWindow;
+    static QPointer<QLabel> sLabel;
+    QWidget* window = MainWindowLiveViewController::sharedLiveViewController()->window();
+    if (!window)
+        return nullptr;
+    if (window != sWindow || !window->isAncestorOf(sLabel)) {
+        sWindow = window;
+        sLabel = window->findChild<QLabel*>(QStringLiteral("statusText"));
+    }
+    return sLabel;
+}
+
 }  // namespace
 
 void MainWindowLiveViewController::setLVStatusString(const QString& text)
 {
-    QLabel* status = MainWindowOutlet<QLabel>("statusText");
+    QLabel* status = MainWindowStatusLabel();
     if (!status || status->text().compare(text, Qt::CaseInsensitive) == 0)
         return;
     status->setText(text);

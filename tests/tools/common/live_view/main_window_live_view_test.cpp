@@ -19,6 +19,7 @@
 #include "shell/core/window_controller.h"
 #include "tests/shell/core/host_fixture.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QSlider>
 
@@ -106,6 +107,34 @@ TEST_F(MainWindowLiveViewTest, TheShellsAnswersReachTheViewInTheMainWindowAndNoP
     EXPECT_EQ(PlaceMainWindowLiveView(window), view);
     // Content is not dropped on this view.
     EXPECT_FALSE(view->acceptDrops());
+}
+
+// The renderer's status text goes to the window's status label, found again
+// when the one it used left the window or was deleted.
+TEST_F(MainWindowLiveViewTest, TheStatusTextReachesTheLabelThatIsInTheWindowNow)
+{
+    QWidget* top = window->window();
+    auto* label = top->findChild<QLabel*>(QStringLiteral("statusText"));
+    ASSERT_NE(label, nullptr);
+    QWidget* bar = label->parentWidget();
+    gShellServices.SetLVStatusString("Rendering");
+    EXPECT_EQ(label->text(), QStringLiteral("Rendering"));
+    gShellServices.SetLVStatusString("");
+    EXPECT_EQ(label->text(), QString());
+
+    QWidget elsewhere;
+    label->setParent(&elsewhere);
+    auto* replacement = new QLabel(bar);
+    replacement->setObjectName(QStringLiteral("statusText"));
+    gShellServices.SetLVStatusString("Shadows");
+    EXPECT_EQ(replacement->text(), QStringLiteral("Shadows"));
+    EXPECT_EQ(label->text(), QString());
+
+    delete replacement;
+    label->setParent(bar);
+    gShellServices.SetLVStatusString("Lights");
+    EXPECT_EQ(label->text(), QStringLiteral("Lights"));
+    gShellServices.SetLVStatusString("");
 }
 
 TEST_F(MainWindowLiveViewTest, FramesAreReadBackUprightInRowsOfFourBytesAPixelWithDepthAndStencil)
