@@ -185,7 +185,7 @@ private:
             AskFor(later);
     }
     static constexpr std::size_t kAheadSlots = 8;
-    static constexpr std::size_t kAskAheadFromBlocks = 64;
+    static constexpr std::size_t kAskAheadFromBlocks = 128;
 
     std::size_t slotSize_;
     uint32_t capacity_;  // records a block holds
