@@ -40,7 +40,7 @@ bool Intact(const Taken& taken, std::size_t size)
 TEST(RecordPoolTest, RecordsNeverOverlapAndEmptyBlocksAreReleased)
 {
     const std::pair<std::size_t, std::size_t> cases[] = {
-        {1, 3}, {40, 3}, {sizeof(Poinz), 3}, {sizeof(Objex), 3}, {sizeof(Poinz), 80}};
+        {1, 3}, {40, 3}, {sizeof(Poinz), 3}, {sizeof(Objex), 3}, {sizeof(Poinz), 140}};
     for (const auto& [size, blocks] : cases) {
         SCOPED_TRACE(testing::Message() << size << " bytes, " << blocks << " blocks");
         RecordPool pool(size);
