@@ -170,6 +170,7 @@ void RecordPool::GiveBackAny(void* record)
     if (!record)
         return;
     Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
+    AskForLater(block, record);
     if (--block->live == 0 && block != current_) {
         if (block == recent_)
             recent_ = nullptr;

@@ -35,7 +35,8 @@ public:
     constexpr explicit RecordPool(std::size_t recordSize)
         : slotSize_(kPrefix + (recordSize + kPrefix - 1) / kPrefix * kPrefix),
           capacity_(static_cast<uint32_t>((kBlockBytes - kHeaderBytes) / slotSize_)),
-          askLines_(static_cast<uint32_t>((slotSize_ - kPrefix + 63) / 64 + 1))
+          askLines_(static_cast<uint32_t>((slotSize_ - kPrefix + 63) / 64 + 1)),
+          aheadBytes_(kAheadSlots * slotSize_)
     {
     }
 
@@ -71,6 +72,7 @@ public:
         if (record) {
             Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
             if (block->listed == kWithRoom && block->live > 1) {
+                AskForLater(block, record);
                 --block->live;
                 *static_cast<void**>(record) = block->freeList;
                 block->freeList = record;
@@ -166,9 +168,29 @@ private:
         }
     }
 
+    // A design is freed in the order it was made in, which is the order its
+    // records were carved from their blocks: the record kAheadSlots on in the
+    // block is freed soon after this one, and its lines are asked for now.
+    // The walks that free a design follow links to records out of the cache,
+    // one wait each, where this asks for them far enough ahead. Only a hint:
+    // a record out of that order costs a prefetch of lines no one reads.
+    // A pool of fewer blocks stays in the cache, and there the prefetches
+    // would only cost their instructions.
+    [[gnu::always_inline]] void AskForLater(const Block* block, const void* record) const
+    {
+        if (blocks_ < kAskAheadFromBlocks)
+            return;
+        const char* const later = static_cast<const char*>(record) + aheadBytes_;
+        if (later < reinterpret_cast<const char*>(block) + kBlockBytes)
+            AskFor(later);
+    }
+    static constexpr std::size_t kAheadSlots = 8;
+    static constexpr std::size_t kAskAheadFromBlocks = 128;
+
     std::size_t slotSize_;
     uint32_t capacity_;  // records a block holds
     uint32_t askLines_;  // lines AskFor asks for
+    std::size_t aheadBytes_;  // how far on AskForLater asks
     Block* current_ = nullptr;  // where records are taken from
     Block* partial_ = nullptr;  // other blocks with room given back
     Block* recent_ = nullptr;   // the one of them a record went back to last

@@ -34,14 +34,17 @@ bool Intact(const Taken& taken, std::size_t size)
 
 // Records taken over several blocks, given back in an interleaved order and
 // taken again, never share bytes; once all are given back only the block
-// records are taken from is held. (With AddressSanitizer every record is a
-// heap allocation and no block is ever held.)
+// records are taken from is held. A pool of many blocks (the last case)
+// asks for the lines of records further on as it is given back. (With
+// AddressSanitizer every record is a heap allocation and no block is ever held.)
 TEST(RecordPoolTest, RecordsNeverOverlapAndEmptyBlocksAreReleased)
 {
-    for (std::size_t size : {std::size_t{1}, std::size_t{40}, sizeof(Poinz), sizeof(Objex)}) {
-        SCOPED_TRACE(size);
+    const std::pair<std::size_t, std::size_t> cases[] = {
+        {1, 3}, {40, 3}, {sizeof(Poinz), 3}, {sizeof(Objex), 3}, {sizeof(Poinz), 140}};
+    for (const auto& [size, blocks] : cases) {
+        SCOPED_TRACE(testing::Message() << size << " bytes, " << blocks << " blocks");
         RecordPool pool(size);
-        const std::size_t count = 3 * RecordPool::kBlockBytes / size + 7;
+        const std::size_t count = blocks * RecordPool::kBlockBytes / size + 7;
         std::vector<Taken> live;
         for (std::size_t i = 0; i < count; ++i) {
             Taken taken{static_cast<unsigned char*>(pool.Take()), 0};
@@ -51,15 +54,15 @@ TEST(RecordPoolTest, RecordsNeverOverlapAndEmptyBlocksAreReleased)
             live.push_back(taken);
         }
         const std::size_t held = pool.BlockCount();
-        // Every other record back, then as many again, each refilled.
+        // Every third record back, then as many again, each refilled.
         std::vector<Taken> kept;
         for (std::size_t i = 0; i < live.size(); ++i) {
-            if (i % 2)
+            if (i % 3 == 1)
                 pool.GiveBack(live[i].room);
             else
                 kept.push_back(live[i]);
         }
-        for (std::size_t i = 0; i < count / 2; ++i) {
+        for (std::size_t i = 0; i < count / 3; ++i) {
             Taken taken{static_cast<unsigned char*>(pool.Take()), 0};
             ASSERT_NE(taken.room, nullptr);
             Fill(taken, size, static_cast<unsigned char>(~i));
