@@ -49,7 +49,18 @@ bool IsDimension(int16_t type) { return type >= 100 && type <= 108; }
 
 Objex* NewAttachmentObject(Layer* layer)
 {
-    return CreateReadObject(layer);
+    return CreateHeaderReadObject(layer);
+}
+
+// A child's header and points, into an object from NewAttachmentObject; its
+// ring count is the one stored (a child's points are never reconciled).
+bool ReadChildInfoAndPoints(Objex* child)
+{
+    int16_t storedRings = 0;
+    int32_t storedPoints = 0;
+    const bool ok = ReadNewObjectInfoAndPoints(child, &storedRings, &storedPoints);
+    child->ringCount = storedRings;
+    return ok;
 }
 
 void AppendChild(Objex* child, Objex* parent) { AppendChildToObject(child, parent); }
@@ -136,9 +147,7 @@ void DropDeckRecordObjects(AttachmentRecord* record)
             ok = false;
             break;
         }
-        ok = ReadObjectInfo(attachment);
-        attachment->pointCount = 0;
-        ok = ok && ReadObjectPoints(attachment);
+        ok = ReadChildInfoAndPoints(attachment);
         // Only the attachment kinds keep a record; any other entry's is read and dropped.
         // A kept record is fresh: its run-time references are zero.
         AttachmentRecord* record = CarriesAttachmentRecord(attachment->type) ? NewZeroedAttachmentRecord() : nullptr;
@@ -204,9 +213,7 @@ void WriteRoofAttachments(Objex* roof)
             MarkStreamReadFailed();
             return false;
         }
-        bool ok = ReadObjectInfo(attachment);
-        attachment->pointCount = 0;
-        ok = ok && ReadObjectPoints(attachment);
+        bool ok = ReadChildInfoAndPoints(attachment);
         UpdateObjectBounds(attachment);
         attachment->parent = roof;
         attachment->layer = roof->layer;
@@ -311,9 +318,7 @@ void GroupWithLabel(Objex* dimension, Objex* label, Layer* layer)
             MarkStreamReadFailed();
             return false;
         }
-        ok = ReadObjectInfo(label);
-        label->pointCount = 0;
-        ok = ok && ReadObjectPoints(label);
+        ok = ReadChildInfoAndPoints(label);
         auto* record = new (std::nothrow) DimensionLabelRecord();
         DimensionLabelRecord scratch{};
         DimensionLabelRecord* r = record ? record : &scratch;
