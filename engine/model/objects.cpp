@@ -105,13 +105,13 @@ namespace {
     return object;
 }
 
-// What every object starts with that is not zero, but for its arguments.
-[[gnu::always_inline]] inline void SetStartingFields(Objex* object, DocState* settings)
+// What every object starts with that is not zero, but for its arguments,
+// its identifier and its render mark.
+[[gnu::always_inline]] inline void SetStartingValues(Objex* object, const DocState* settings)
 {
     object->ringCount = 1;
     object->capped = 1;
     object->uvPlane = 2;
-    object->needsRender = 1;
     object->plantAge = settings->plantAge;
     object->baseElevation = settings->workingElevation;
     object->textureScale1 = kFullScale;
@@ -120,6 +120,12 @@ namespace {
     object->textureScale4 = kFullScale;
     object->textureScale5 = kFullScale;
     object->spareLong = -1;
+}
+
+[[gnu::always_inline]] inline void SetStartingFields(Objex* object, DocState* settings)
+{
+    SetStartingValues(object, settings);
+    object->needsRender = 1;
     object->objectID = DrawIdentifier(&settings->nextObjectID);
 }
 }  // namespace
@@ -251,17 +257,7 @@ void SetReadObjectHeaderFields(Objex* object, const DocState* settings)
     object->fillColor = kReadObjectFill;
     object->penWidth = 1.0f;
     object->penStyle = 6;
-    object->ringCount = 1;
-    object->capped = 1;
-    object->uvPlane = 2;
-    object->plantAge = settings->plantAge;
-    object->baseElevation = settings->workingElevation;
-    object->textureScale1 = kFullScale;
-    object->textureScale2 = kFullScale;
-    object->textureScale3 = kFullScale;
-    object->textureScale4 = kFullScale;
-    object->textureScale5 = kFullScale;
-    object->spareLong = -1;
+    SetStartingValues(object, settings);
 }
 
 Poinz* CreatePoint(int16_t kind, uint8_t selected, uint8_t locked, float inX, float inY, float inZ,
