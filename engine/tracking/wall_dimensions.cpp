@@ -177,9 +177,9 @@ void UpdateAttachedDimLayer(Layer* layer)
         return;
     // Every dimension measures against the current layer's walls, which stay;
     // on that layer the read of the segments lists the walls to measure too.
-    std::vector<Objex*> listed;
-    ScopedWallSegments walls(gCurDocument->itsCurLayer, layer == gCurDocument->itsCurLayer ? &listed : nullptr);
-    if (walls.Listed()) {
+    const ScopedWallSegments segments(gCurDocument->itsCurLayer, layer == gCurDocument->itsCurLayer);
+    if (const std::vector<Objex*>* walls = segments.Walls()) {
+        const std::vector<Objex*>& listed = *walls;
         // A large layer's children wait on memory: those of the walls some
         // steps on are asked for, each stage reading what the one before
         // asked for (the wall's link, its first child, the second). A

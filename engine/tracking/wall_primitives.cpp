@@ -911,13 +911,15 @@ private:
 // one before it.
 struct HeldSegments {
     std::vector<WallCrossingSegment> segments;
+    std::vector<Objex*> walls;
     CrossingGrid grid{segments};
     // The grid is built at the first search: a pass over a layer without a
     // wall dimension searches nothing.
     bool indexed = false;
-    void Fill(Layer* layer, std::vector<Objex*>* walls)
+    void Fill(Layer* layer, bool listWalls)
     {
-        FillWallSegments(layer, segments, walls);
+        walls.clear();
+        FillWallSegments(layer, segments, listWalls ? &walls : nullptr);
         indexed = false;
     }
     CrossingGrid& Grid()
@@ -942,16 +944,18 @@ HeldSegments& KeptSegments()
 }
 }  // namespace
 
-ScopedWallSegments::ScopedWallSegments(Layer* layer, std::vector<Objex*>* walls)
+ScopedWallSegments::ScopedWallSegments(Layer* layer, bool listWalls)
 {
     if (sHeld || !layer)
         return;
     held_ = &KeptSegments();
-    held_->Fill(layer, walls);
+    held_->Fill(layer, listWalls);
     sHeld = held_;
     sSegmentsLayer = layer;
-    listed_ = walls != nullptr;
+    listed_ = listWalls;
 }
+
+const std::vector<Objex*>* ScopedWallSegments::Walls() const { return listed_ ? &held_->walls : nullptr; }
 
 ScopedWallSegments::~ScopedWallSegments()
 {
@@ -959,6 +963,7 @@ ScopedWallSegments::~ScopedWallSegments()
         return;
     // Nothing of the layer is kept but the room.
     held_->segments.clear();
+    held_->walls.clear();
     sHeld = nullptr;
     sSegmentsLayer = nullptr;
 }

@@ -93,13 +93,15 @@ struct HeldSegments;
 // their crossings can lie, so that a pass that measures every wall dimension walks the layer once and
 // tests only the segments near each ray, with the result of the full walk;
 // the walls must not change meanwhile. An inner one changes nothing. With
-// `walls`, the one that reads the layer also lists its walls there in layer
-// order (Listed()), so that a pass over them needs no second walk.
+// `listWalls`, the one that reads the layer also lists its walls in layer
+// order (Walls()), so that a pass over them needs no second walk; the list
+// keeps its room from pass to pass, as the segments do.
 class ScopedWallSegments {
 public:
-    explicit ScopedWallSegments(Layer* layer, std::vector<Objex*>* walls = nullptr);
+    explicit ScopedWallSegments(Layer* layer, bool listWalls = false);
     ~ScopedWallSegments();
-    bool Listed() const { return listed_; }
+    // The walls listed, null when they were not.
+    const std::vector<Objex*>* Walls() const;
     ScopedWallSegments(const ScopedWallSegments&) = delete;
     ScopedWallSegments& operator=(const ScopedWallSegments&) = delete;
 

@@ -219,6 +219,30 @@ TEST_F(WallDimensionsTest, TheIndexedSearchFindsTheParallelMarkerAsTheWalkDoes)
     EXPECT_GE(markers, 2);
 }
 
+// The scope that reads the layer lists its walls in layer order, those of
+// that layer as it stands: the list keeps its room from scope to scope, never
+// its walls. An inner scope or one not asked lists nothing.
+TEST_F(WallDimensionsTest, AScopeListsTheWallsOfItsLayerAsTheyStand)
+{
+    std::vector<Objex*> walls;
+    for (int i = 0; i < 5; ++i)
+        walls.push_back(WallOf(6, {{i * 100.0f, 0}, {i * 100.0f, 50}}));
+    Layer* layer = doc->itsCurLayer;
+    {
+        const ScopedWallSegments segments(layer, true);
+        ASSERT_NE(segments.Walls(), nullptr);
+        EXPECT_EQ(*segments.Walls(), walls);
+        const ScopedWallSegments inner(layer, true);
+        EXPECT_EQ(inner.Walls(), nullptr);
+    }
+    EXPECT_EQ(ScopedWallSegments(layer).Walls(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        DeleteObj(walls[static_cast<size_t>(i)]);
+    const ScopedWallSegments segments(layer, true);
+    ASSERT_NE(segments.Walls(), nullptr);
+    EXPECT_EQ(*segments.Walls(), (std::vector<Objex*>{walls[3], walls[4]}));
+}
+
 TEST_F(WallDimensionsTest, TheNearestCrossingsAheadAndBehindAreFound)
 {
     Objex* own = WallOf(6, {{-500, -100}, {500, -100}});
