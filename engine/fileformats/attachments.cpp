@@ -75,7 +75,10 @@ void DiscardRoofAttachmentObjects(RoofAttachmentRecord* record)
 }
 
 // Reads objects up to `endTag`: each tag 200 introduces one object record;
-// other tags are passed over. `take` receives each object read.
+// other tags are passed over. `take` receives each object read. A dimension
+// label is never stored as a record, so no part or profile list can write
+// one back: a damaged file's is dropped here (a side would otherwise keep
+// it as its profile, and save a custom flag with an empty profile).
 template <typename Take>
 bool ReadObjectsUntil(int16_t endTag, Layer* layer, Take take)
 {
@@ -87,6 +90,10 @@ bool ReadObjectsUntil(int16_t endTag, Layer* layer, Take take)
             if (StreamReadFailed()) {
                 DeleteObj(object);
                 return false;
+            }
+            if (object && object->type == kDimensionLabelObj) {
+                DeleteObj(object);
+                object = nullptr;
             }
             if (object) {
                 object->layer = nullptr;
