@@ -152,6 +152,13 @@ bool ReadSide(uint8_t* custom, int32_t* textureID, ShortPoint* scale, RGBColor* 
         return false;
     if (!*custom)
         return true;
+    return ReadProfileObjects(profile, layer);
+}
+
+}  // namespace
+
+bool ReadProfileObjects(Objex** profile, Layer* layer)
+{
     int16_t tag = 0;
     ReadShort(&tag);  // opening tag
     return ReadObjectsUntil(kProfileEndTag, layer, [profile](Objex* object) {
@@ -159,8 +166,6 @@ bool ReadSide(uint8_t* custom, int32_t* textureID, ShortPoint* scale, RGBColor* 
         *profile = object;
     });
 }
-
-}  // namespace
 
 AttachmentRecord* AttachmentRecordOf(const Objex* attachment)
 {

@@ -22,6 +22,11 @@ struct RoofAttachmentRecord;
 // True for the kinds of child of a wall or deck that keep an attachment
 // record (a roof arrow keeps none).
 inline bool CarriesAttachmentRecord(int16_t type) { return IsAttachmentType(type) && type != kRoofArrowObj; }
+// A custom profile's objects, from its opening tag to its closing one: the
+// last object read is kept in `profile` (the one before deleted). A label
+// read there is dropped: it is never stored as a record, so it could not be
+// written back.
+bool ReadProfileObjects(Objex** profile, Layer* layer);
 // The record of an attachment child of a wall or deck, or null.
 AttachmentRecord* AttachmentRecordOf(const Objex* attachment);
 // The record of a skylight or dormer child of a roof or roof panel, or null.

@@ -711,30 +711,7 @@ bool ReadTrimSideKind(int32_t* kind, Objex** profile)
         return false;
     if (*kind != kCustomTrimProfile)
         return true;
-    int16_t tag = 0;
-    ReadShort(&tag);  // opening tag
-    ReadShort(&tag);
-    Layer* layer = gCurDocument ? gCurDocument->itsCurLayer : nullptr;
-    while (!StreamReadFailed() && tag != kProfileEndTag) {
-        if (tag == kObjectTag) {
-            Objex* object = ReadAnObject(layer, false);
-            if (object && object->type == kDimensionLabelObj) {
-                // A label is never stored as a record, so it cannot be written
-                // back as a profile: a damaged file's is dropped.
-                DeleteObj(object);
-                object = nullptr;
-            }
-            if (object) {
-                object->layer = nullptr;
-                DeleteObj(*profile);
-                *profile = object;
-            }
-            if (StreamReadFailed())
-                return false;
-        }
-        ReadShort(&tag);
-    }
-    return !StreamReadFailed();
+    return ReadProfileObjects(profile, gCurDocument ? gCurDocument->itsCurLayer : nullptr);
 }
 }  // namespace
 
