@@ -126,12 +126,14 @@ float LimitWallDimension(float startX, float startZ, float* endX, float* endZ, L
     return crossing->wall->penWidth;
 }
 
-void UpdateAttachedDim(Objex* dimension, Objex* wall)
+namespace {
+// UpdateAttachedDim for a dimension among the children of `wall`, a wall.
+void MeasureAttachedDim(Objex* dimension, Objex* wall)
 {
     const DocState* settings = CurrentDocState();
     AttachmentRecord* record = GetAttachmentRecord(dimension);
-    if (!settings || !gCurDocument || !gCurDocument->itsCurLayer || !wall || wall->type != kWallObj ||
-        !IsWallDimension(dimension) || !record || !record->startPoint || !record->endPoint)
+    if (!settings || !gCurDocument || !gCurDocument->itsCurLayer || !record || !record->startPoint ||
+        !record->endPoint)
         return;
     Poinz* a = record->startPoint;
     Poinz* b = record->endPoint;
@@ -158,17 +160,31 @@ void UpdateAttachedDim(Objex* dimension, Objex* wall)
     FitWallDimensionAcross(dimension, record, settings, cosAcross, sinAcross);
 }
 
+// UpdateAttachedDimObject for what is known to be a wall: its own record is
+// read only when it has a dimension to measure (most walls have none, and in
+// a large layer each wall's first line is one more wait on memory).
+void MeasureDimensionsOfWall(Objex* wall)
+{
+    // The kind first: most children are doors and windows.
+    for (Objex* child = wall->firstChild; child; child = child->next) {
+        if (child->type == kComponentObj && IsWallDimension(child))
+            MeasureAttachedDim(child, wall);
+    }
+}
+}  // namespace
+
+void UpdateAttachedDim(Objex* dimension, Objex* wall)
+{
+    if (wall && wall->type == kWallObj && IsWallDimension(dimension))
+        MeasureAttachedDim(dimension, wall);
+}
+
 void UpdateDimWallAttachment(Objex* dimension) { FitAttachmentToSegment(dimension); }
 
 void UpdateAttachedDimObject(Objex* wall)
 {
-    if (!wall || wall->type != kWallObj)
-        return;
-    // The kind first: most children are doors and windows.
-    for (Objex* child = wall->firstChild; child; child = child->next) {
-        if (child->type == kComponentObj && IsWallDimension(child))
-            UpdateAttachedDim(child, wall);
-    }
+    if (wall && wall->type == kWallObj)
+        MeasureDimensionsOfWall(wall);
 }
 
 void UpdateAttachedDimLayer(Layer* layer)
@@ -188,7 +204,7 @@ void UpdateAttachedDimLayer(Layer* layer)
         const std::size_t count = listed.size();
         if (count < kAskedFrom) {
             for (Objex* wall : listed)
-                UpdateAttachedDimObject(wall);
+                MeasureDimensionsOfWall(wall);
             return;
         }
         for (std::size_t i = 0; i < count; ++i) {
@@ -200,7 +216,7 @@ void UpdateAttachedDimLayer(Layer* layer)
                 if (const Objex* child = listed[i + kSecond]->firstChild)
                     AskForChild(child->next);
             }
-            UpdateAttachedDimObject(listed[i]);
+            MeasureDimensionsOfWall(listed[i]);
         }
         return;
     }
