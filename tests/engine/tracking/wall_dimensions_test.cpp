@@ -330,6 +330,52 @@ TEST_F(WallDimensionsTest, AMeasuredDimensionStandsWhereItsFitPlacesIt)
     }
 }
 
+// The skipped segment is left out whichever way round its points are given,
+// and only it: a segment that shares one of its points, even its first, is
+// found, by the walk and by the indexed search alike.
+TEST_F(WallDimensionsTest, OnlyTheSkippedSegmentIsLeftOut)
+{
+    for (int i = 0; i < 70; ++i)  // enough segments for the index
+        WallOf(6, {{5000.0f + i * 10.0f, 5000}, {5000.0f + i * 10.0f, 5100}});
+    Objex* own = WallOf(6, {{0, 0}, {200, 0}, {200, 200}});
+    Objex* across = WallOf(6, {{0, 100}, {300, 100}});
+    Poinz* p0 = own->firstPoint;
+    Poinz* p1 = PointAt(own, 1);
+    Poinz* p2 = PointAt(own, 2);
+    struct Case {
+        const char* name;
+        FloatPoint from, to;
+        const Poinz* skipA;
+        const Poinz* skipB;
+        const Objex* wall;
+        float z;
+    };
+    const Case cases[] = {
+        {"none", {100, -50}, {100, 32000}, nullptr, nullptr, own, 0},
+        {"the segment", {100, -50}, {100, 32000}, p0, p1, across, 100},
+        {"reversed", {100, -50}, {100, 32000}, p1, p0, across, 100},
+        {"the next one", {100, -50}, {100, 32000}, p1, p2, own, 0},
+        {"its first point only", {100, -50}, {100, 32000}, p0, p2, own, 0},
+        {"the one before", {250, 50}, {-32000, 50}, p1, p0, own, 50},
+    };
+    Layer* layer = doc->itsCurLayer;
+    for (const Case& c : cases) {
+        const auto walked = FindNearestWallCrossing(c.from.floatH, c.from.floatV, c.to.floatH, c.to.floatV, layer,
+                                                    c.skipA, c.skipB);
+        std::optional<WallCrossing> indexed;
+        {
+            const ScopedWallSegments segments(layer);
+            indexed = FindNearestWallCrossing(c.from.floatH, c.from.floatV, c.to.floatH, c.to.floatV, layer, c.skipA,
+                                              c.skipB);
+        }
+        for (const auto& found : {walked, indexed}) {
+            ASSERT_TRUE(found.has_value()) << c.name;
+            EXPECT_EQ(found->wall, c.wall) << c.name;
+            EXPECT_FLOAT_EQ(found->z, c.z) << c.name;
+        }
+    }
+}
+
 // Only a wall dimension among the children of a wall is measured: a door, or
 // a dimension handed with a parent that is not a wall, keeps its record.
 TEST_F(WallDimensionsTest, OnlyAWallDimensionOfAWallIsMeasured)
