@@ -396,9 +396,9 @@ TEST_F(WallDimensionsTest, OnlyAWallDimensionOfAWallIsMeasured)
     EXPECT_FLOAT_EQ(Record(dimension)->height, 100.0f);
 }
 
-// A layer of some thousand walls is measured through its list of walls, with
-// their children asked for ahead: each dimension ends bit for bit where
-// measuring it alone, against the walk of the layer, leaves it.
+// A layer of some thousand walls lists its dimensions first and measures
+// them after, their records asked for ahead: each dimension ends bit for bit
+// where measuring it alone, against the walk of the layer, leaves it.
 TEST_F(WallDimensionsTest, ALargeLayerMeasuresEachDimensionAsMeasuringItAloneDoes)
 {
     std::vector<std::pair<Objex*, Objex*>> measured;  // wall, dimension
