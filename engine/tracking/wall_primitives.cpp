@@ -438,8 +438,8 @@ struct alignas(32) WallCrossingSegment {
     uint32_t firstKey;
     IntersectionLine Line() const { return IntersectionLine{ux, uz, slope, intercept}; }
 };
-inline uint32_t KeyOf(const Poinz* point) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(point)); }
-// Whose segment it is: read only for a crossing that the geometry accepts.
+// Whose segment it is: read only where the first point may be a skipped one
+// and for a crossing that the geometry accepts.
 struct WallSegmentOwner {
     const Poinz* first;
     const Poinz* second;
@@ -458,6 +458,9 @@ struct WallSegmentTable {
 };
 
 namespace {
+// The low half of a point's address, as WallCrossingSegment keeps it.
+uint32_t KeyOf(const Poinz* point) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(point)); }
+
 // A large layer's walk waits on memory, on the list's links and on each
 // wall's point chain. Records a read made one after another sit at a steady
 // spacing, so the record that spacing predicts some steps on from `to` is
