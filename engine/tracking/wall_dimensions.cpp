@@ -126,12 +126,14 @@ float LimitWallDimension(float startX, float startZ, float* endX, float* endZ, L
     return crossing->wall->penWidth;
 }
 
-void UpdateAttachedDim(Objex* dimension, Objex* wall)
+namespace {
+// UpdateAttachedDim for a dimension among the children of `wall`, a wall.
+void MeasureAttachedDim(Objex* dimension, Objex* wall)
 {
     const DocState* settings = CurrentDocState();
     AttachmentRecord* record = GetAttachmentRecord(dimension);
-    if (!settings || !gCurDocument || !gCurDocument->itsCurLayer || !wall || wall->type != kWallObj ||
-        !IsWallDimension(dimension) || !record || !record->startPoint || !record->endPoint)
+    if (!settings || !gCurDocument || !gCurDocument->itsCurLayer || !record || !record->startPoint ||
+        !record->endPoint)
         return;
     Poinz* a = record->startPoint;
     Poinz* b = record->endPoint;
@@ -158,17 +160,123 @@ void UpdateAttachedDim(Objex* dimension, Objex* wall)
     FitWallDimensionAcross(dimension, record, settings, cosAcross, sinAcross);
 }
 
+// UpdateAttachedDimObject for what is known to be a wall: its own record is
+// read only when it has a dimension to measure (most walls have none, and in
+// a large layer each wall's first line is one more wait on memory).
+void MeasureDimensionsOfWall(Objex* wall)
+{
+    // The kind first: most children are doors and windows.
+    for (Objex* child = wall->firstChild; child; child = child->next) {
+        if (child->type == kComponentObj && IsWallDimension(child))
+            MeasureAttachedDim(child, wall);
+    }
+}
+
+// A wall dimension and its wall, as the measure of a large layer lists them.
+struct ListedDimension {
+    Objex* dimension;
+    Objex* wall;
+};
+
+// The lines that measuring a dimension waits on, asked for in three stages
+// some dimensions ahead, each reading what the stage before asked for: the
+// dimension's record link and first point; the record and that point; the
+// wall points the record anchors to, and the dimension's second point.
+void AskForDimension(const Objex* dimension)
+{
+    const char* bytes = reinterpret_cast<const char*>(dimension);
+    __builtin_prefetch(bytes + offsetof(Objex, typeData));
+    __builtin_prefetch(bytes + offsetof(Objex, firstPoint));
+}
+void AskForRecordOf(const Objex* dimension)
+{
+    __builtin_prefetch(dimension->typeData);
+    if (const Poinz* first = dimension->firstPoint) {
+        __builtin_prefetch(&first->position);
+        __builtin_prefetch(&first->dimensionMethod);
+        __builtin_prefetch(&first->next);
+    }
+}
+void AskForAnchorsOf(const Objex* dimension)
+{
+    if (const auto* record = static_cast<const AttachmentRecord*>(dimension->typeData)) {
+        if (record->startPoint)
+            __builtin_prefetch(&record->startPoint->position);
+        if (record->endPoint)
+            __builtin_prefetch(&record->endPoint->position);
+    }
+    if (const Poinz* first = dimension->firstPoint; first && first->next)
+        __builtin_prefetch(&first->next->position);
+}
+
+// The wall dimensions among the walls' children, in wall and child order;
+// those of the walls some steps on are asked for, each stage reading what the
+// one before asked for (the wall's link, its first child, the second). False
+// when the list cannot grow.
+bool ListDimensions(const std::vector<Objex*>& listed, std::vector<ListedDimension>* dimensions)
+{
+    constexpr std::size_t kLink = 16, kFirst = 10, kSecond = 4;
+    const std::size_t count = listed.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kLink < count)
+            __builtin_prefetch(&listed[i + kLink]->firstChild);
+        if (i + kFirst < count)
+            AskForChild(listed[i + kFirst]->firstChild);
+        if (i + kSecond < count) {
+            if (const Objex* child = listed[i + kSecond]->firstChild)
+                AskForChild(child->next);
+        }
+        for (Objex* child = listed[i]->firstChild; child; child = child->next) {
+            if (child->type == kComponentObj && IsWallDimension(child)) {
+                try {
+                    dimensions->push_back({child, listed[i]});
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The measure of a layer too large for the caches, in two walks: one lists
+// the dimensions, the other measures them with theirs asked for some steps
+// on. A measure changes only its own dimension, so measuring them once the
+// list is whole measures what the walk over the walls measures.
+void MeasureDimensionsOfListedWalls(const std::vector<Objex*>& listed)
+{
+    std::vector<ListedDimension> dimensions;
+    if (!ListDimensions(listed, &dimensions)) {
+        for (Objex* wall : listed)
+            MeasureDimensionsOfWall(wall);
+        return;
+    }
+    constexpr std::size_t kOwn = 6, kRecord = 4, kAnchors = 2;
+    const std::size_t found = dimensions.size();
+    for (std::size_t j = 0; j < found; ++j) {
+        if (j + kOwn < found)
+            AskForDimension(dimensions[j + kOwn].dimension);
+        if (j + kRecord < found)
+            AskForRecordOf(dimensions[j + kRecord].dimension);
+        if (j + kAnchors < found)
+            AskForAnchorsOf(dimensions[j + kAnchors].dimension);
+        MeasureAttachedDim(dimensions[j].dimension, dimensions[j].wall);
+    }
+}
+}  // namespace
+
+void UpdateAttachedDim(Objex* dimension, Objex* wall)
+{
+    if (wall && wall->type == kWallObj && IsWallDimension(dimension))
+        MeasureAttachedDim(dimension, wall);
+}
+
 void UpdateDimWallAttachment(Objex* dimension) { FitAttachmentToSegment(dimension); }
 
 void UpdateAttachedDimObject(Objex* wall)
 {
-    if (!wall || wall->type != kWallObj)
-        return;
-    // The kind first: most children are doors and windows.
-    for (Objex* child = wall->firstChild; child; child = child->next) {
-        if (child->type == kComponentObj && IsWallDimension(child))
-            UpdateAttachedDim(child, wall);
-    }
+    if (wall && wall->type == kWallObj)
+        MeasureDimensionsOfWall(wall);
 }
 
 void UpdateAttachedDimLayer(Layer* layer)
@@ -179,29 +287,14 @@ void UpdateAttachedDimLayer(Layer* layer)
     // on that layer the read of the segments lists the walls to measure too.
     const ScopedWallSegments segments(gCurDocument->itsCurLayer, layer == gCurDocument->itsCurLayer);
     if (const std::vector<Objex*>* walls = segments.Walls()) {
-        const std::vector<Objex*>& listed = *walls;
-        // A large layer's children wait on memory: those of the walls some
-        // steps on are asked for, each stage reading what the one before
-        // asked for (the wall's link, its first child, the second). A
-        // smaller one stays in the caches.
-        constexpr std::size_t kLink = 16, kFirst = 10, kSecond = 4, kAskedFrom = 2048;
-        const std::size_t count = listed.size();
-        if (count < kAskedFrom) {
-            for (Objex* wall : listed)
-                UpdateAttachedDimObject(wall);
+        // A smaller layer stays in the caches.
+        constexpr std::size_t kListedFrom = 2048;
+        if (walls->size() >= kListedFrom) {
+            MeasureDimensionsOfListedWalls(*walls);
             return;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + kLink < count)
-                __builtin_prefetch(&listed[i + kLink]->firstChild);
-            if (i + kFirst < count)
-                AskForChild(listed[i + kFirst]->firstChild);
-            if (i + kSecond < count) {
-                if (const Objex* child = listed[i + kSecond]->firstChild)
-                    AskForChild(child->next);
-            }
-            UpdateAttachedDimObject(listed[i]);
-        }
+        for (Objex* wall : *walls)
+            MeasureDimensionsOfWall(wall);
         return;
     }
     for (Objex* object = layer->firstObject; object; object = object->next)

@@ -425,18 +425,42 @@ Objex* FindWallAtPlanPoint(float x, float y, float z, const Objex* skip, ClickIn
 
 // ---- limiting a new segment ----
 
-// One wall segment as the crossing search reads it, with its line and length
-// worked out once for all the rays that test it.
-struct WallCrossingSegment {
-    Vector3 u, v;
+// One wall segment as the crossing search tests it: its ends, with its line
+// and length worked out once for all the rays that test it. Two share a
+// cache line: a search over a large layer waits on each one it reads.
+struct alignas(32) WallCrossingSegment {
+    float ux, uz, vx, vz;
+    float slope, intercept;  // of LineThrough(u, v), whose first point is u
+    float length;
+    // The low half of the first point's address: a segment whose first point
+    // is neither skipped point is not the skipped segment, known without its
+    // owner.
+    uint32_t firstKey;
+    IntersectionLine Line() const { return IntersectionLine{ux, uz, slope, intercept}; }
+};
+// Whose segment it is: read only where the first point may be a skipped one
+// and for a crossing that the geometry accepts.
+struct WallSegmentOwner {
     const Poinz* first;
     const Poinz* second;
     Objex* wall;
-    IntersectionLine line;
-    float length;
+};
+// The segments of a layer's walls in wall and point order, their owners at
+// the same indices.
+struct WallSegmentTable {
+    std::vector<WallCrossingSegment> segments;
+    std::vector<WallSegmentOwner> owners;
+    void Clear()
+    {
+        segments.clear();
+        owners.clear();
+    }
 };
 
 namespace {
+// The low half of a point's address, as WallCrossingSegment keeps it.
+uint32_t KeyOf(const Poinz* point) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(point)); }
+
 // A large layer's walk waits on memory, on the list's links and on each
 // wall's point chain. Records a read made one after another sit at a steady
 // spacing, so the record that spacing predicts some steps on from `to` is
@@ -518,10 +542,10 @@ private:
 };
 
 // The segments of the layer's walls in wall and point order, in place of
-// what `segments` held; the walls themselves in `walls` when given.
-void FillWallSegments(Layer* layer, std::vector<WallCrossingSegment>& segments, std::vector<Objex*>* walls)
+// what `table` held; the walls themselves in `walls` when given.
+void FillWallSegments(Layer* layer, WallSegmentTable& table, std::vector<Objex*>* walls)
 {
-    segments.clear();
+    table.Clear();
     AppendedAhead ahead(layer->firstObject);
     for (Objex* object = layer->firstObject; object; object = object->next) {
         ahead.Reached(object);
@@ -544,19 +568,20 @@ void FillWallSegments(Layer* layer, std::vector<WallCrossingSegment>& segments, 
                 FetchAheadOf(u, u->next, offsetof(Poinz, position));
                 FetchAheadOf(u, u->next, offsetof(Poinz, next));
             }
-            segments.push_back(WallCrossingSegment{
-                u->position, v->position, u, v, object,
-                LineThrough(u->position.x, u->position.z, v->position.x, v->position.z),
-                Distance(u->position.x, u->position.z, v->position.x, v->position.z)});
+            const float ux = u->position.x, uz = u->position.z, vx = v->position.x, vz = v->position.z;
+            const IntersectionLine line = LineThrough(ux, uz, vx, vz);
+            table.segments.push_back(WallCrossingSegment{ux, uz, vx, vz, line.slope, line.intercept,
+                                                         Distance(ux, uz, vx, vz), KeyOf(u)});
+            table.owners.push_back(WallSegmentOwner{u, v, object});
         }
     }
 }
 
-std::vector<WallCrossingSegment> WallSegmentsOf(Layer* layer)
+WallSegmentTable WallSegmentsOf(Layer* layer)
 {
-    std::vector<WallCrossingSegment> segments;
-    FillWallSegments(layer, segments, nullptr);
-    return segments;
+    WallSegmentTable table;
+    FillWallSegments(layer, table, nullptr);
+    return table;
 }
 
 // The ray of one search, with the bounds its crossings must keep.
@@ -568,29 +593,35 @@ struct CrossingRay {
     float reachSquared, lengthSquared;
     const Poinz* skipA;
     const Poinz* skipB;
+    uint32_t skipKeyA, skipKeyB;
     IntersectionLine line;
 
     CrossingRay(float fromX, float fromZ, float toX, float toZ, const Poinz* a, const Poinz* b)
         : sx(fromX), sz(fromZ), tx(toX), tz(toZ), length(Distance(fromX, fromZ, toX, toZ)), reach(length + 20.0f),
           reachSquared(reach * reach * 1.001f + 1.0f), lengthSquared(length * length * 1.001f + 1.0f), skipA(a),
-          skipB(b), line(LineThrough(fromX, fromZ, toX, toZ))
+          skipB(b), skipKeyA(KeyOf(a)), skipKeyB(KeyOf(b)), line(LineThrough(fromX, fromZ, toX, toZ))
     {
     }
 };
 
-// The ray's crossing with one segment when the search accepts it; crossings
-// whose squared distance from the start reaches `beyondSquared` are left out
-// early (they cannot beat the best so far).
-[[gnu::always_inline]] inline bool AcceptedCrossing(const CrossingRay& ray, const WallCrossingSegment& segment,
-                                                    float beyondSquared, WallCrossing* out, float* outSquared)
+// The ray's crossing with segment `index` when the search accepts it;
+// crossings whose squared distance from the start reaches `beyondSquared` are
+// left out early (they cannot beat the best so far). Only the skipped
+// segment's look-alikes and an accepted crossing read the owner.
+[[gnu::always_inline]] inline bool AcceptedCrossing(const CrossingRay& ray, const WallSegmentTable& table,
+                                                    std::size_t index, float beyondSquared, WallCrossing* out,
+                                                    float* outSquared)
 {
-    const Poinz* u = segment.first;
-    const Poinz* v = segment.second;
-    if ((u == ray.skipA && v == ray.skipB) || (u == ray.skipB && v == ray.skipA))
-        return false;
+    const WallCrossingSegment& segment = table.segments[index];
+    if (segment.firstKey == ray.skipKeyA || segment.firstKey == ray.skipKeyB) {
+        const WallSegmentOwner& owner = table.owners[index];
+        if ((owner.first == ray.skipA && owner.second == ray.skipB) ||
+            (owner.first == ray.skipB && owner.second == ray.skipA))
+            return false;
+    }
     float x = kNoIntersection;
     float z = kNoIntersection;
-    IntersectLines(ray.line, segment.line, &x, &z);
+    IntersectLines(ray.line, segment.Line(), &x, &z);
     // Squared distances first: most crossings lie far off the ray.
     const float fromStartSquared = (x - ray.sx) * (x - ray.sx) + (z - ray.sz) * (z - ray.sz);
     if (fromStartSquared > ray.reachSquared || fromStartSquared >= beyondSquared ||
@@ -600,24 +631,24 @@ struct CrossingRay {
     if (fromStart > ray.reach || Distance(ray.tx, ray.tz, x, z) > ray.length)
         return false;
     const float inside = segment.length - 1.0f;
-    if (!(inside > Distance(segment.u.x, segment.u.z, x, z) && inside > Distance(segment.v.x, segment.v.z, x, z)))
+    if (!(inside > Distance(segment.ux, segment.uz, x, z) && inside > Distance(segment.vx, segment.vz, x, z)))
         return false;
-    *out = WallCrossing{x, z, fromStart, segment.wall};
+    *out = WallCrossing{x, z, fromStart, table.owners[index].wall};
     *outSquared = fromStartSquared;
     return true;
 }
 
 // The plain search: every segment in layer order, the first of the nearest.
-std::optional<WallCrossing> NearestCrossing(const std::vector<WallCrossingSegment>& segments,
-                                            const CrossingRay& ray)
+std::optional<WallCrossing> NearestCrossing(const WallSegmentTable& table, const CrossingRay& ray)
 {
     std::optional<WallCrossing> best;
     float bestDistance = kNoIntersection;
     float bestSquared = kNoIntersection * kNoIntersection * 4.0f;
-    for (const WallCrossingSegment& segment : segments) {
+    const std::size_t count = table.segments.size();
+    for (std::size_t i = 0; i < count; ++i) {
         WallCrossing crossing;
         float squared = 0.0f;
-        if (AcceptedCrossing(ray, segment, bestSquared, &crossing, &squared) && crossing.distance < bestDistance) {
+        if (AcceptedCrossing(ray, table, i, bestSquared, &crossing, &squared) && crossing.distance < bestDistance) {
             bestDistance = crossing.distance;
             bestSquared = squared * 1.001f + 1.0f;
             best = crossing;
@@ -637,14 +668,14 @@ struct Range {
 // the first in layer order, so that it finds what the full walk finds.
 class CrossingGrid {
 public:
-    explicit CrossingGrid(const std::vector<WallCrossingSegment>& segments) : segments_(segments) {}
+    explicit CrossingGrid(const WallSegmentTable& table) : table_(table) {}
 
     // Indexes the segments as they stand now, in place of what it indexed;
     // its tables keep their room from one build to the next. (Kept out of
     // the search that asks for it once.)
     [[gnu::noinline]] void Build()
     {
-        const std::vector<WallCrossingSegment>& segments = segments_;
+        const std::vector<WallCrossingSegment>& segments = table_.segments;
         ready_ = false;
         stamp_ = 0;
         boxes_.clear();
@@ -655,16 +686,16 @@ public:
         Range x{1e30, -1e30}, z{1e30, -1e30};
         for (const WallCrossingSegment& s : segments) {
             const double reach = static_cast<double>(s.length) + 1.0;
-            Range bx{std::max(s.u.x, s.v.x) - reach, std::min(s.u.x, s.v.x) + reach};
-            const Range bz{std::max(s.u.z, s.v.z) - reach, std::min(s.u.z, s.v.z) + reach};
+            Range bx{std::max(s.ux, s.vx) - reach, std::min(s.ux, s.vx) + reach};
+            const Range bz{std::max(s.uz, s.vz) - reach, std::min(s.uz, s.vz) + reach};
             // The doubles of floats cannot overflow a sum of four: it is
             // finite exactly when all four are.
             if (!std::isfinite(bx.low + bx.high + bz.low + bz.high))
                 return;
             // A ray meets a vertical segment's line at the segment's own x
             // exactly; only the parallel marker lies elsewhere.
-            if (s.line.slope == kVerticalSlope && !(bx.low <= kNoIntersection && kNoIntersection <= bx.high))
-                bx = {s.u.x, s.u.x};
+            if (s.slope == kVerticalSlope && !(bx.low <= kNoIntersection && kNoIntersection <= bx.high))
+                bx = {s.ux, s.ux};
             boxes.push_back({bx, bz});
             x = {std::min(x.low, bx.low), std::max(x.high, bx.high)};
             z = {std::min(z.low, bz.low), std::max(z.high, bz.high)};
@@ -878,7 +909,7 @@ private:
             seen_[static_cast<size_t>(index)] = stamp_;
             WallCrossing crossing;
             float squared = 0.0f;
-            if (!AcceptedCrossing(search->ray, segments_[static_cast<size_t>(index)], search->bestSquared, &crossing,
+            if (!AcceptedCrossing(search->ray, table_, static_cast<size_t>(index), search->bestSquared, &crossing,
                                   &squared))
                 continue;
             if (search->best && (crossing.distance > search->best->distance ||
@@ -890,7 +921,7 @@ private:
         }
     }
 
-    const std::vector<WallCrossingSegment>& segments_;
+    const WallSegmentTable& table_;
     Range x_{0, 0}, z_{0, 0};
     double cell_ = 1.0, cellX_ = 1.0, cellZ_ = 1.0;
     int columns_ = 1, rows_ = 1;
@@ -910,7 +941,7 @@ private:
 // pass, so that a pass takes no memory while its layer is no larger than
 // one before it.
 struct HeldSegments {
-    std::vector<WallCrossingSegment> segments;
+    WallSegmentTable segments;
     std::vector<Objex*> walls;
     CrossingGrid grid{segments};
     // The grid is built at the first search: a pass over a layer without a
@@ -962,7 +993,7 @@ ScopedWallSegments::~ScopedWallSegments()
     if (!held_)
         return;
     // Nothing of the layer is kept but the room.
-    held_->segments.clear();
+    held_->segments.Clear();
     held_->walls.clear();
     sHeld = nullptr;
     sSegmentsLayer = nullptr;

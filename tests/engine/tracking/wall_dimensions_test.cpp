@@ -330,6 +330,124 @@ TEST_F(WallDimensionsTest, AMeasuredDimensionStandsWhereItsFitPlacesIt)
     }
 }
 
+// The skipped segment is left out whichever way round its points are given,
+// and only it: a segment that shares one of its points, even its first, is
+// found, by the walk and by the indexed search alike.
+TEST_F(WallDimensionsTest, OnlyTheSkippedSegmentIsLeftOut)
+{
+    for (int i = 0; i < 70; ++i)  // enough segments for the index
+        WallOf(6, {{5000.0f + i * 10.0f, 5000}, {5000.0f + i * 10.0f, 5100}});
+    Objex* own = WallOf(6, {{0, 0}, {200, 0}, {200, 200}});
+    Objex* across = WallOf(6, {{0, 100}, {300, 100}});
+    Poinz* p0 = own->firstPoint;
+    Poinz* p1 = PointAt(own, 1);
+    Poinz* p2 = PointAt(own, 2);
+    struct Case {
+        const char* name;
+        FloatPoint from, to;
+        const Poinz* skipA;
+        const Poinz* skipB;
+        const Objex* wall;
+        float z;
+    };
+    const Case cases[] = {
+        {"none", {100, -50}, {100, 32000}, nullptr, nullptr, own, 0},
+        {"the segment", {100, -50}, {100, 32000}, p0, p1, across, 100},
+        {"reversed", {100, -50}, {100, 32000}, p1, p0, across, 100},
+        {"the next one", {100, -50}, {100, 32000}, p1, p2, own, 0},
+        {"its first point only", {100, -50}, {100, 32000}, p0, p2, own, 0},
+        {"the one before", {250, 50}, {-32000, 50}, p1, p0, own, 50},
+    };
+    Layer* layer = doc->itsCurLayer;
+    for (const Case& c : cases) {
+        const auto walked = FindNearestWallCrossing(c.from.floatH, c.from.floatV, c.to.floatH, c.to.floatV, layer,
+                                                    c.skipA, c.skipB);
+        std::optional<WallCrossing> indexed;
+        {
+            const ScopedWallSegments segments(layer);
+            indexed = FindNearestWallCrossing(c.from.floatH, c.from.floatV, c.to.floatH, c.to.floatV, layer, c.skipA,
+                                              c.skipB);
+        }
+        for (const auto& found : {walked, indexed}) {
+            ASSERT_TRUE(found.has_value()) << c.name;
+            EXPECT_EQ(found->wall, c.wall) << c.name;
+            EXPECT_FLOAT_EQ(found->z, c.z) << c.name;
+        }
+    }
+}
+
+// Only a wall dimension among the children of a wall is measured: a door, or
+// a dimension handed with a parent that is not a wall, keeps its record.
+TEST_F(WallDimensionsTest, OnlyAWallDimensionOfAWallIsMeasured)
+{
+    Objex* wall = WallOf(6, {{0, 0}, {200, 0}});
+    WallOf(6, {{0, 100}, {200, 100}});
+    Objex* door = Attach(wall, 0, kDoorObj, 40, 30, 55);
+    Objex* dimension = Attach(wall, 0, kComponentObj, 100, 20, 55, kWallDimensionComponent, true);
+    Objex* floor = Make(kFloorObj, {{0, 0}, {200, 0}, {200, 100}}, true);
+    UpdateAttachedDim(door, wall);
+    UpdateAttachedDim(dimension, floor);
+    UpdateAttachedDim(dimension, nullptr);
+    UpdateAttachedDimObject(floor);
+    EXPECT_FLOAT_EQ(Record(door)->height, 55.0f);
+    EXPECT_FLOAT_EQ(Record(dimension)->height, 55.0f);
+    UpdateAttachedDimObject(wall);
+    EXPECT_FLOAT_EQ(Record(door)->height, 55.0f);
+    EXPECT_FLOAT_EQ(Record(dimension)->height, 100.0f);
+}
+
+// A layer of some thousand walls lists its dimensions first and measures
+// them after, their records asked for ahead: each dimension ends bit for bit
+// where measuring it alone, against the walk of the layer, leaves it.
+TEST_F(WallDimensionsTest, ALargeLayerMeasuresEachDimensionAsMeasuringItAloneDoes)
+{
+    std::vector<std::pair<Objex*, Objex*>> measured;  // wall, dimension
+    for (int i = 0; i < 2100; ++i) {
+        const float x = static_cast<float>(i % 100) * 250.0f;
+        const float z = static_cast<float>(i / 100) * 70.0f + static_cast<float>(i % 7) * 3.0f;
+        Objex* wall = WallOf(6, {{x, z}, {x + 200.0f, z + static_cast<float>(i % 3)}});
+        Attach(wall, 0, i % 2 ? kDoorObj : kWindowObj, 50, 30);
+        if (i % 5 == 0) {
+            Objex* dimension = Attach(wall, 0, kComponentObj, 120, 20, 55, kWallDimensionComponent, true);
+            Record(dimension)->flipped = static_cast<uint8_t>(i % 10 == 0);
+            for (Poinz* p = dimension->firstPoint; p; p = p->next)
+                p->dimensionMethod = static_cast<int16_t>(i % 15 == 0);
+            measured.emplace_back(wall, dimension);
+        }
+    }
+    struct Placed {
+        float height;
+        std::vector<Vector3> points;
+        bool operator==(const Placed&) const = default;
+    };
+    auto placed = [](Objex* dimension) {
+        Placed p{GetAttachmentRecord(dimension)->height, {}};
+        for (const Poinz* point = dimension->firstPoint; point; point = point->next)
+            p.points.push_back(point->position);
+        return p;
+    };
+    std::vector<Placed> alone;
+    for (const auto& [wall, dimension] : measured) {
+        UpdateAttachedDim(dimension, wall);
+        alone.push_back(placed(dimension));
+        Record(dimension)->height = 55.0f;
+    }
+    UpdateAttachedDimLayer(doc->itsCurLayer);
+    int changed = 0;
+    for (size_t i = 0; i < measured.size(); ++i) {
+        const Placed layer = placed(measured[i].second);
+        EXPECT_EQ(std::bit_cast<uint32_t>(layer.height), std::bit_cast<uint32_t>(alone[i].height)) << i;
+        ASSERT_EQ(layer.points.size(), alone[i].points.size()) << i;
+        for (size_t k = 0; k < layer.points.size(); ++k) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(layer.points[k].x), std::bit_cast<uint32_t>(alone[i].points[k].x)) << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(layer.points[k].z), std::bit_cast<uint32_t>(alone[i].points[k].z)) << i;
+        }
+        changed += alone[i].height != 55.0f;
+    }
+    // Most measure to the next row; the last row's flipped ones find nothing.
+    EXPECT_GT(changed, 300);
+}
+
 TEST_F(WallDimensionsTest, WithoutAWallOnItsSideADimensionKeepsItsLength)
 {
     Objex* wall = WallOf(6, {{0, 0}, {200, 0}});
