@@ -1506,8 +1506,11 @@ template <typename Run, bool kGroup, bool kFresh>
     }
     if (!whole)
         return HeaderRun::kUpToName;
-    if (o->name)
-        SetObjectName(o, nullptr);
+    // A fresh object has no name (CreateHeaderReadObject zeroes it).
+    if constexpr (!kFresh) {
+        if (o->name)
+            SetObjectName(o, nullptr);
+    }
     Run closing(at + length + 4);
     ClosingFields(closing, o, stored);
     return HeaderRun::kWhole;

@@ -795,6 +795,34 @@ TEST_F(ObjectHeaderTest, HeadersReadIntoFreshObjectsAsIntoWholeOnes)
     }
 }
 
+// A header read into an object that has a name leaves it the name the
+// record holds: none for a record without one, whichever way it is read
+// (a fresh object has none to lose).
+TEST_F(ObjectHeaderTest, AHeaderWithoutANameTakesAnOldNameAway)
+{
+    Objex* source = every_kind::AddTopObject(kFloorObj, layer, 3);
+    every_kind::SettleObject(source);
+    SetObjectName(source, nullptr);
+    const Bytes bytes = WriteWith(11200, [source] { WriteObjectInfo(source); });
+    enum class Reads { kShuffled, kSwapped, kValueByValue };
+    for (const Reads reads : {Reads::kShuffled, Reads::kSwapped, Reads::kValueByValue}) {
+        SCOPED_TRACE(static_cast<int>(reads));
+        std::optional<ScopedPlainByteSwaps> swapped;
+        std::optional<ScopedValueByValueReads> valueByValue;
+        if (reads == Reads::kSwapped)
+            swapped.emplace();
+        if (reads == Reads::kValueByValue)
+            valueByValue.emplace();
+        Objex* o = CreateReadObject(layer);
+        ASSERT_NE(o, nullptr);
+        SetObjectName(o, "Pantry");
+        SetInput(bytes, 11200);
+        EXPECT_TRUE(ReadObjectInfo(o));
+        EXPECT_EQ(o->name, nullptr);
+        DeleteObj(o);
+    }
+}
+
 // Points read in a document's read (under its identifier check) come out as
 // the value by value reader makes them: over the kinds of point records
 // (outside walls, walls with and without trim records, a trim with a
