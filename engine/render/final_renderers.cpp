@@ -107,6 +107,8 @@ struct FinalMaterial {
     bool plainVertices = false; // colour and position only
     RGBColor color;             // the plane object's colour, shaded
     HSVColor hsv;               // the same as hue, saturation and value
+    // hsv's hue and saturation when color was made from hsv (shaded styles).
+    std::optional<FixedHueAndSaturation> shadedHue;
     uint8_t alpha = 255;
 };
 
@@ -201,7 +203,7 @@ FinalMaterial ResolveFinalMaterial(PlaneObject& object, const DocState& s, Kind 
     if (ShadedStyle(s.renderStyle)) {
         const Vector3 normal = object.firstPlane ? object.firstPlane->normal : Vector3{1.0f, 1.0f, 1.0f};
         m.hsv = ShadeHSV(m.color, normal, TakesTrimBrightness(object, kind));
-        HSVtoRGB(&m.hsv, &m.color);
+        m.color = m.shadedHue.emplace(m.hsv).ToRGB(m.hsv.value);
     } else {
         RGBtoHSV(&m.color, &m.hsv);
     }
@@ -211,6 +213,7 @@ FinalMaterial ResolveFinalMaterial(PlaneObject& object, const DocState& s, Kind 
         m.color = s.renderStyle == kClearViewFillStyle ? s.clearViewColor : RGBColor{0, 0, 0};
         m.alpha = s.renderStyle == kClearViewFillStyle ? 128 : 0;
         RGBtoHSV(&m.color, &m.hsv);
+        m.shadedHue.reset();
     }
     return m;
 }
@@ -555,7 +558,8 @@ public:
 
     CornerColors(const PlaneObject& object, const FinalMaterial& m, bool carries, const SurfaceGradient* gradient,
                  const DocState& s)
-        : object_(object), settings_(s), gradient_(gradient), hue_(m.hsv), color_(m.color),
+        : object_(object), settings_(s), gradient_(gradient),
+          hue_(m.shadedHue ? *m.shadedHue : FixedHueAndSaturation(m.hsv)), color_(m.color),
           carried_(gPrevPlaneColor), carries_(carries), alpha_(m.alpha), colorBytes_(ToBytes(m.color))
     {
     }
@@ -631,14 +635,16 @@ void GatherPolygon(const Plane& plane, const CornerColors& colors)
     const auto base = static_cast<GLuint>(sBatch.vertices.size());
     for (int32_t i = 0; i < count; ++i) {
         const PlaneVertex& v = corners[i];
-        BatchVertex& out = sBatch.vertices.emplace_back(BatchVertex{v.x, -v.y, v.z, {}});
         const CornerColors::Bytes rgba = colors.ColorBytes(i, v, corners[0]);
-        std::memcpy(out.rgba, rgba.data(), sizeof out.rgba);
+        sBatch.vertices.push_back(BatchVertex{v.x, -v.y, v.z, {rgba[0], rgba[1], rgba[2], rgba[3]}});
     }
     // The corner sent last: the fan ends each triangle on corner 0.
     std::memcpy(sBatch.color, sBatch.vertices[base].rgba, sizeof sBatch.color);
-    for (GLuint j = 1; j + 1 < static_cast<GLuint>(count); ++j)
-        sBatch.triangles.insert(sBatch.triangles.end(), {base + j, base + j + 1, base});
+    for (GLuint j = 1; j + 1 < static_cast<GLuint>(count); ++j) {
+        sBatch.triangles.push_back(base + j);
+        sBatch.triangles.push_back(base + j + 1);
+        sBatch.triangles.push_back(base);
+    }
 }
 
 void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
@@ -668,10 +674,12 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
         BindFinalTexture(m.texture, translucent && kind != Kind::Trim ? 0.01f : 0.5f);
     const bool generated = kind != Kind::Plain && m.texture != 0;
     const bool perVertexCoords = kind == Kind::Plain && m.texture != 0 && !m.plainVertices;
-    const float fs = inUse.textureScale.x == 0 ? 1.0f
-                                               : static_cast<float>(inUse.textureRepeatU / (inUse.textureScale.x / 100.0));
-    const float ft = inUse.textureScale.y == 0 ? 1.0f
-                                               : static_cast<float>(inUse.textureRepeatV / (inUse.textureScale.y / 100.0));
+    // The texture's repeats per unit of the corners' own coordinates.
+    const auto repeats = [perVertexCoords](double repeat, int16_t scale) {
+        return !perVertexCoords || scale == 0 ? 1.0f : static_cast<float>(repeat / (scale / 100.0));
+    };
+    const float fs = repeats(inUse.textureRepeatU, inUse.textureScale.x);
+    const float ft = repeats(inUse.textureRepeatV, inUse.textureScale.y);
     TextureSize size;
     if (kind == Kind::Trim)
         size = TrimTextureSize(*object);
