@@ -166,6 +166,36 @@ TEST_F(FinalRenderersTest, LightViewDrawsBuiltInTexturesWhiteAndKeepsCustomOnes)
     EXPECT_EQ(CenterPixel(), (Texel{255, 255, 255, 255}));
 }
 
+// A plain surface's texture coordinates are its corners' own, times the
+// material's repeats over its scale: a texture of two texels, red then green,
+// across a quad as wide as the frame.
+TEST_F(FinalRenderersTest, CornerTextureCoordinatesFollowTheRepeatsOverTheScale)
+{
+    constexpr GLuint kTexture = 20003;
+    const GLubyte texels[2][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}};
+    glBindTexture(GL_TEXTURE_2D, kTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    PlaneObject* plane = Quad(1.0f);
+    plane->faceMaterial.textureID = static_cast<int32_t>(kTexture);
+    const struct {
+        int16_t scale;
+        float repeats;
+        bool greenAtThreeEighths;  // u = 0.38 reaches the second texel
+    } cases[] = {{100, 1.0f, false}, {50, 1.0f, true}, {100, 2.0f, true}, {200, 2.0f, false}, {0, 1.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.repeats);
+        plane->faceMaterial.textureScale = ShortPoint{c.scale, c.scale};
+        plane->faceMaterial.textureRepeatU = c.repeats;
+        plane->faceMaterial.textureRepeatV = c.repeats;
+        ResetFrameState();
+        RenderGLPlaneObject(plane, 0);
+        const Texel t = PixelAt(3 * kFrameSize / 8, kFrameSize / 2);
+        EXPECT_EQ(t.g > t.r, c.greenAtThreeEighths) << t;
+    }
+    glDeleteTextures(1, &kTexture);
+}
+
 TEST_F(FinalRenderersTest, OpaqueSkylightFillerIsBlackWithAlphaZero)
 {
     PlaneObject* filler = Quad();
