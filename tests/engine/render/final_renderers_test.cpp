@@ -6,6 +6,7 @@
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/units.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tools/solidane/replacements.h"
 
@@ -89,6 +90,16 @@ TEST_F(FinalRenderersTest, GradientFollowsTypeFloorAndTextureDirection)
     // A custom wall trim has none.
     wall->surfaceCode = 63;
     EXPECT_FLOAT_EQ(value(foot), V);
+    // Type 42 darkens by the depth under its polygon's first corner over the
+    // layer's height on screen: fully at that corner, half way half a layer down.
+    PlaneObject* stair = Quad(0.5f, 42);
+    stair->baseObject = &base;
+    const float H = ConvertWorldToScreen(first->height, settings, false);
+    ASSERT_GT(H, 0.0f);
+    const PlaneVertex corner = At(0, 0, 10.0f), halfDown = At(0, 0, 10.0f - H / 2.0f);
+    EXPECT_FLOAT_EQ(GradientVertexValue(*stair, corner, corner, V, I, true, *settings), V - V * I / 65535.0f);
+    EXPECT_FLOAT_EQ(GradientVertexValue(*stair, halfDown, corner, V, I, true, *settings),
+                    V - V * I / 65535.0f * 0.5f);
 }
 
 TEST_F(FinalRenderersTest, DoorGlassTakesItsOwnersShadeFactor)
