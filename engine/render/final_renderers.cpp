@@ -593,10 +593,11 @@ private:
         return carries_ && ((object_.planeKind == kCurvedPatchPlane && i <= 1) ||
                             (object_.surfaceCode == kCurvedWallFaceCode && (i == 2 || i == 3)));
     }
+    // Only under a gradient.
     RGBColor OfValue(float value) const
     {
         return settings_.renderStyle == kClearViewFillStyle
-                   ? ClearViewFillMix(value, gradient_ ? gradient_->Value() : 0.0f, settings_)
+                   ? ClearViewFillMix(value, gradient_->Value(), settings_)
                    : hue_.ToRGB(static_cast<uint16_t>(std::clamp(value, 0.0f, 65535.0f)));
     }
     Bytes ToBytes(const RGBColor& color) const
