@@ -21,7 +21,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <vector>
 
 uint8_t gAdjustTrimLightIntensity;
@@ -104,6 +107,8 @@ struct FinalMaterial {
     bool plainVertices = false; // colour and position only
     RGBColor color;             // the plane object's colour, shaded
     HSVColor hsv;               // the same as hue, saturation and value
+    // hsv's hue and saturation when color was made from hsv (shaded styles).
+    std::optional<FixedHueAndSaturation> shadedHue;
     uint8_t alpha = 255;
 };
 
@@ -198,7 +203,7 @@ FinalMaterial ResolveFinalMaterial(PlaneObject& object, const DocState& s, Kind 
     if (ShadedStyle(s.renderStyle)) {
         const Vector3 normal = object.firstPlane ? object.firstPlane->normal : Vector3{1.0f, 1.0f, 1.0f};
         m.hsv = ShadeHSV(m.color, normal, TakesTrimBrightness(object, kind));
-        HSVtoRGB(&m.hsv, &m.color);
+        m.color = m.shadedHue.emplace(m.hsv).ToRGB(m.hsv.value);
     } else {
         RGBtoHSV(&m.color, &m.hsv);
     }
@@ -208,6 +213,7 @@ FinalMaterial ResolveFinalMaterial(PlaneObject& object, const DocState& s, Kind 
         m.color = s.renderStyle == kClearViewFillStyle ? s.clearViewColor : RGBColor{0, 0, 0};
         m.alpha = s.renderStyle == kClearViewFillStyle ? 128 : 0;
         RGBtoHSV(&m.color, &m.hsv);
+        m.shadedHue.reset();
     }
     return m;
 }
@@ -314,22 +320,6 @@ bool SkippedFinal(const PlaneObject& object, int16_t allowExcavation, const DocS
     return object.actualObject == nullptr;
 }
 
-float SubtypeWeight(int32_t subtype, const PlaneVertex& v, float otherwise)
-{
-    switch (subtype) {
-    case kTextureRunsDown:
-        return v.v;
-    case kTextureRunsUp:
-        return 1.0f - v.v;
-    case kTextureRunsRight:
-        return v.u;
-    case kTextureRunsLeft:
-        return 1.0f - v.u;
-    default:
-        return otherwise;
-    }
-}
-
 bool IsDirectionSubtype(int32_t subtype)
 {
     return subtype >= kTextureRunsDown && subtype <= kTextureRunsLeft;
@@ -366,57 +356,114 @@ int16_t GradientType(const PlaneObject& object, bool ordinary)
 
 namespace {
 
-// GradientVertexValue with the surface's gradient type T worked out once for
-// all its vertices (the type looks up layer names).
-float GradientValueOfType(int16_t T, const PlaneObject& object, const PlaneVertex& vertex,
-                          const PlaneVertex& firstVertex, float shadedValue, float intensity, bool ordinary,
-                          const DocState& settings)
+// The light gradient of one surface: what each corner's weight is read
+// from and the terms that are the same for all its corners, worked out once
+// (the type looks up layer names, the layer height converts units).
+class SurfaceGradient {
+public:
+    SurfaceGradient(int16_t T, const PlaneObject& object, float shadedValue, float intensity, bool ordinary,
+                    const DocState& settings);
+    // The value of a corner of a polygon whose first corner is firstVertex.
+    float At(const PlaneVertex& vertex, const PlaneVertex& firstVertex) const
+    {
+        float w = 0.0f;
+        switch (weight_) {
+        case Weight::None:
+            break;
+        case Weight::V:
+            w = vertex.v;
+            break;
+        case Weight::OneMinusV:
+            w = 1.0f - vertex.v;
+            break;
+        case Weight::U:
+            w = vertex.u;
+            break;
+        case Weight::OneMinusU:
+            w = 1.0f - vertex.u;
+            break;
+        case Weight::BelowFirst:
+            w = 1.0f - (firstVertex.y - vertex.y) / height_;
+            break;
+        case Weight::Fixed:
+            return fixed_;
+        }
+        return std::clamp(value_ - drop_ * w, 0.0f, 65535.0f);
+    }
+    float Value() const { return value_; }
+
+private:
+    enum class Weight : uint8_t { None, V, OneMinusV, U, OneMinusU, BelowFirst, Fixed };
+    // The weight a texture direction code of the base object gives, else `otherwise`.
+    static Weight OfSubtype(int32_t subtype, Weight otherwise)
+    {
+        switch (subtype) {
+        case kTextureRunsDown:
+            return Weight::V;
+        case kTextureRunsUp:
+            return Weight::OneMinusV;
+        case kTextureRunsRight:
+            return Weight::U;
+        case kTextureRunsLeft:
+            return Weight::OneMinusU;
+        default:
+            return otherwise;
+        }
+    }
+
+    Weight weight_ = Weight::None;
+    float value_;
+    float drop_;
+    float height_ = 1.0f;
+    float fixed_ = 0.0f;
+};
+
+SurfaceGradient::SurfaceGradient(int16_t T, const PlaneObject& object, float shadedValue, float intensity,
+                                 bool ordinary, const DocState& settings)
+    : value_(shadedValue), drop_(shadedValue * intensity / 65535.0f)
 {
-    const float V = shadedValue;
-    const float D = V * intensity / 65535.0f;
     const Objex* base = object.baseObject;
-    float w = 0.0f;
     switch (T) {
     case 42: {
         const Layer* layer = object.actualObject ? object.actualObject->layer : nullptr;
-        float H = ConvertWorldToScreen(layer ? layer->height : kDefaultLayerHeight, &settings, false);
-        if (H == 0.0f)
-            H = 1.0f;
-        w = 1.0f - (firstVertex.y - vertex.y) / H;
+        height_ = ConvertWorldToScreen(layer ? layer->height : kDefaultLayerHeight, &settings, false);
+        if (height_ == 0.0f)
+            height_ = 1.0f;
+        weight_ = Weight::BelowFirst;
         break;
     }
     case kDoorObj:
         if (object.surfaceCode == kDoorFrameCode) {
-            w = 0.0f;
+            weight_ = Weight::None;
         } else if (object.surfaceCode == kDoorGlassTrimCode) {
             const float factor =
                 object.ownerObject && object.ownerObject->param5 > 0.0f ? object.ownerObject->param5 : 0.9f;
-            return std::clamp(V * factor, 0.0f, 65535.0f);
+            weight_ = Weight::Fixed;
+            fixed_ = std::clamp(shadedValue * factor, 0.0f, 65535.0f);
         } else {
-            w = vertex.v;
+            weight_ = Weight::V;
         }
         break;
     case 44:
-        w = 0.0f;
+        weight_ = Weight::None;
         break;
     case 0:
     case 33:
     case kComponentObj:
     case kAccessoryObj:
-        w = base ? SubtypeWeight(base->subtype, vertex, 1.0f - vertex.v) : 1.0f - vertex.v;
+        weight_ = base ? OfSubtype(base->subtype, Weight::OneMinusV) : Weight::OneMinusV;
         break;
     default:
         if (!base)
-            w = vertex.v;
+            weight_ = Weight::V;
         else if (IsDirectionSubtype(base->subtype))
-            w = SubtypeWeight(base->subtype, vertex, vertex.v);
+            weight_ = OfSubtype(base->subtype, Weight::V);
         else
-            w = ordinary && base->explicitUV ? 0.0f : vertex.v;
+            weight_ = ordinary && base->explicitUV ? Weight::None : Weight::V;
         if (T == kWallObj && object.surfaceCode == kCustomWallTrimCode)
-            w = 0.0f;
+            weight_ = Weight::None;
         break;
     }
-    return std::clamp(V - D * w, 0.0f, 65535.0f);
 }
 
 }  // namespace
@@ -424,8 +471,8 @@ float GradientValueOfType(int16_t T, const PlaneObject& object, const PlaneVerte
 float GradientVertexValue(const PlaneObject& object, const PlaneVertex& vertex, const PlaneVertex& firstVertex,
                           float shadedValue, float intensity, bool ordinary, const DocState& settings)
 {
-    return GradientValueOfType(GradientType(object, ordinary), object, vertex, firstVertex, shadedValue, intensity,
-                               ordinary, settings);
+    return SurfaceGradient(GradientType(object, ordinary), object, shadedValue, intensity, ordinary, settings)
+        .At(vertex, firstVertex);
 }
 
 RGBColor ClearViewFillMix(float value, float unshadedValue, const DocState& s)
@@ -502,6 +549,105 @@ void PrefetchPlane(const Plane* plane)
     __builtin_prefetch(corners + 64);
 }
 
+// The colour of each corner of one surface's polygons: carried over from
+// the last patch of a curved surface, under the light gradient, or the
+// surface's own.
+class CornerColors {
+public:
+    using Bytes = std::array<GLubyte, 4>;
+
+    CornerColors(const PlaneObject& object, const FinalMaterial& m, bool carries, const SurfaceGradient* gradient,
+                 const DocState& s)
+        : object_(object), settings_(s), gradient_(gradient),
+          hue_(m.shadedHue ? *m.shadedHue : FixedHueAndSaturation(m.hsv)), color_(m.color),
+          carried_(gPrevPlaneColor), carries_(carries), alpha_(m.alpha), colorBytes_(ToBytes(m.color))
+    {
+    }
+
+    RGBColor Color(int32_t i, const PlaneVertex& v, const PlaneVertex& first) const
+    {
+        if (Carried(i))
+            return carried_;
+        return gradient_ ? OfValue(gradient_->At(v, first)) : color_;
+    }
+
+    // Color as the bytes a batch sends. Corners of one value (a face's
+    // corners along its top or its foot) take the colour worked out last.
+    Bytes ColorBytes(int32_t i, const PlaneVertex& v, const PlaneVertex& first) const
+    {
+        if (Carried(i))
+            return ToBytes(carried_);
+        if (!gradient_)
+            return colorBytes_;
+        const float value = gradient_->At(v, first);
+        if (value != lastValue_) {
+            lastValue_ = value;
+            lastBytes_ = ToBytes(OfValue(value));
+        }
+        return lastBytes_;
+    }
+
+private:
+    bool Carried(int32_t i) const
+    {
+        return carries_ && ((object_.planeKind == kCurvedPatchPlane && i <= 1) ||
+                            (object_.surfaceCode == kCurvedWallFaceCode && (i == 2 || i == 3)));
+    }
+    // Only under a gradient.
+    RGBColor OfValue(float value) const
+    {
+        return settings_.renderStyle == kClearViewFillStyle
+                   ? ClearViewFillMix(value, gradient_->Value(), settings_)
+                   : hue_.ToRGB(static_cast<uint16_t>(std::clamp(value, 0.0f, 65535.0f)));
+    }
+    Bytes ToBytes(const RGBColor& color) const
+    {
+        return {static_cast<GLubyte>(color.red / 257), static_cast<GLubyte>(color.green / 257),
+                static_cast<GLubyte>(color.blue / 257), alpha_};
+    }
+
+    const PlaneObject& object_;
+    const DocState& settings_;
+    const SurfaceGradient* gradient_;
+    FixedHueAndSaturation hue_;
+    RGBColor color_;
+    RGBColor carried_;
+    bool carries_;
+    GLubyte alpha_;
+    Bytes colorBytes_;
+    mutable float lastValue_ = std::numeric_limits<float>::quiet_NaN();
+    mutable Bytes lastBytes_{};
+};
+
+// Adds one polygon to the open batch: each corner once and the triangles of
+// its fan by index; a polygon of one or two corners draws nothing filled but
+// leaves its normal and its last corner's colour current.
+void GatherPolygon(const Plane& plane, const CornerColors& colors)
+{
+    sBatch.normal = plane.normal;
+    sBatch.current = true;
+    const int32_t count = plane.vertexCount;
+    const PlaneVertex* corners = plane.vertices;
+    if (count < 3) {
+        const CornerColors::Bytes last = colors.ColorBytes(count - 1, corners[count - 1], corners[0]);
+        std::memcpy(sBatch.color, last.data(), sizeof sBatch.color);
+        return;
+    }
+    const auto base = static_cast<GLuint>(sBatch.vertices.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const PlaneVertex& v = corners[i];
+        const CornerColors::Bytes rgba = colors.ColorBytes(i, v, corners[0]);
+        sBatch.vertices.push_back(BatchVertex{v.x, -v.y, v.z, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+    }
+    // The corner sent last: the fan ends each triangle on corner 0.
+    std::memcpy(sBatch.color, sBatch.vertices[base].rgba, sizeof sBatch.color);
+    for (GLuint j = 1; j + 1 < static_cast<GLuint>(count); ++j) {
+        sBatch.triangles.push_back(base + j);
+        sBatch.triangles.push_back(base + j + 1);
+        sBatch.triangles.push_back(base);
+    }
+}
+
 void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
 {
     DocState* current = CurrentDocState();
@@ -529,10 +675,12 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
         BindFinalTexture(m.texture, translucent && kind != Kind::Trim ? 0.01f : 0.5f);
     const bool generated = kind != Kind::Plain && m.texture != 0;
     const bool perVertexCoords = kind == Kind::Plain && m.texture != 0 && !m.plainVertices;
-    const float fs = inUse.textureScale.x == 0 ? 1.0f
-                                               : static_cast<float>(inUse.textureRepeatU / (inUse.textureScale.x / 100.0));
-    const float ft = inUse.textureScale.y == 0 ? 1.0f
-                                               : static_cast<float>(inUse.textureRepeatV / (inUse.textureScale.y / 100.0));
+    // The texture's repeats per unit of the corners' own coordinates.
+    const auto repeats = [perVertexCoords](double repeat, int16_t scale) {
+        return !perVertexCoords || scale == 0 ? 1.0f : static_cast<float>(repeat / (scale / 100.0));
+    };
+    const float fs = repeats(inUse.textureRepeatU, inUse.textureScale.x);
+    const float ft = repeats(inUse.textureRepeatV, inUse.textureScale.y);
     TextureSize size;
     if (kind == Kind::Trim)
         size = TrimTextureSize(*object);
@@ -554,8 +702,10 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
     const float V = m.hsv.value;
 
     const bool ordinary = kind == Kind::Plain;
-    const int16_t gradientType = gradient ? GradientType(*object, ordinary) : 0;
-    const FixedHueAndSaturation hue(m.hsv);
+    std::optional<SurfaceGradient> surfaceGradient;
+    if (gradient)
+        surfaceGradient.emplace(GradientType(*object, ordinary), *object, V, s.lightIntensity, ordinary, s);
+    const CornerColors colors(*object, m, carries, surfaceGradient ? &*surfaceGradient : nullptr, s);
     for (const Plane* plane = object->firstPlane; plane; plane = plane->next) {
         PrefetchPlane(plane->next);
         if (!plane->vertices || plane->vertexCount <= 0)
@@ -567,56 +717,25 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
                 planeSize = FitToObject(size, workingPlane, GetRootObject(object->actualObject), s);
             SetGeneratedPlanes(workingPlane, planeSize.width, planeSize.height, factors);
         }
+        if (batched) {
+            GatherPolygon(*plane, colors);
+            continue;
+        }
         const int32_t count = plane->vertexCount;
         const bool split = asTriangles && count >= 3;
-        if (batched) {
-            sBatch.normal = plane->normal;
-            sBatch.current = true;
-        } else {
-            glNormal3f(plane->normal.x, plane->normal.y, plane->normal.z);
-            glBegin(split ? GL_TRIANGLES : GL_POLYGON);
-        }
+        glNormal3f(plane->normal.x, plane->normal.y, plane->normal.z);
+        glBegin(split ? GL_TRIANGLES : GL_POLYGON);
         const PlaneVertex& first = plane->vertices[0];
-        const size_t base = sBatch.vertices.size();
-        // A batch takes each corner once and the fan's triangles by index.
-        const int32_t sent = batched ? count : split ? 3 * (count - 2) : count;
+        const int32_t sent = split ? 3 * (count - 2) : count;
         for (int32_t k = 0; k < sent; ++k) {
-            const int32_t i = split && !batched ? FanCorner(k) : k;
+            const int32_t i = split ? FanCorner(k) : k;
             const PlaneVertex& v = plane->vertices[i];
-            RGBColor color = m.color;
-            if (carries && ((object->planeKind == kCurvedPatchPlane && i <= 1) ||
-                            (object->surfaceCode == kCurvedWallFaceCode && (i == 2 || i == 3))))
-                color = gPrevPlaneColor;
-            else if (gradient) {
-                const float value =
-                    GradientValueOfType(gradientType, *object, v, first, V, s.lightIntensity, ordinary, s);
-                color = style == kClearViewFillStyle
-                            ? ClearViewFillMix(value, V, s)
-                            : hue.ToRGB(static_cast<uint16_t>(std::clamp(value, 0.0f, 65535.0f)));
-            }
-            if (batched) {
-                const GLubyte rgba[4] = {static_cast<GLubyte>(color.red / 257),
-                                         static_cast<GLubyte>(color.green / 257),
-                                         static_cast<GLubyte>(color.blue / 257), m.alpha};
-                // The corner sent last: a fan ends each triangle on corner 0;
-                // a polygon of one or two corners draws nothing filled.
-                if (split ? i == 0 : i == count - 1)
-                    std::memcpy(sBatch.color, rgba, sizeof rgba);
-                if (split)
-                    sBatch.vertices.push_back({v.x, -v.y, v.z, {rgba[0], rgba[1], rgba[2], rgba[3]}});
-                continue;
-            }
-            SendColor(color, m.alpha);
+            SendColor(colors.Color(i, v, first), m.alpha);
             if (perVertexCoords)
                 glTexCoord2f(fs * v.u, ft * v.v);
             if (edgeFlags)
                 glEdgeFlag(v.hiddenEdge == 0 ? GL_TRUE : GL_FALSE);
             glVertex3f(v.x, -v.y, v.z);
-        }
-        if (batched) {
-            for (int32_t k = 0; split && k < 3 * (count - 2); ++k)
-                sBatch.triangles.push_back(static_cast<GLuint>(base + FanCorner(k)));
-            continue;
         }
         glEnd();
         if (edgeFlags)

@@ -47,7 +47,7 @@ extern int8_t gWalkPolygonsFilled;
 void ResetFinalColorCaches();
 
 // While a batch is open, the filled untextured surfaces (the most of a
-// scene) are gathered and sent as one glDrawArrays at the next
+// scene) are gathered and sent as one indexed draw at the next
 // FlushFinalSurfaces instead of vertex by vertex: the same triangles in the
 // same order, under the same state, and the same colour and normal left
 // current. Whoever opens it makes no GL call of its own while it is open

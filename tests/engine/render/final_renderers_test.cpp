@@ -6,6 +6,7 @@
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/model/render_flags.h"
+#include "engine/model/units.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tools/solidane/replacements.h"
 
@@ -89,6 +90,16 @@ TEST_F(FinalRenderersTest, GradientFollowsTypeFloorAndTextureDirection)
     // A custom wall trim has none.
     wall->surfaceCode = 63;
     EXPECT_FLOAT_EQ(value(foot), V);
+    // Type 42 darkens by the depth under its polygon's first corner over the
+    // layer's height on screen: fully at that corner, half way half a layer down.
+    PlaneObject* stair = Quad(0.5f, 42);
+    stair->baseObject = &base;
+    const float H = ConvertWorldToScreen(first->height, settings, false);
+    ASSERT_GT(H, 0.0f);
+    const PlaneVertex corner = At(0, 0, 10.0f), halfDown = At(0, 0, 10.0f - H / 2.0f);
+    EXPECT_FLOAT_EQ(GradientVertexValue(*stair, corner, corner, V, I, true, *settings), V - V * I / 65535.0f);
+    EXPECT_FLOAT_EQ(GradientVertexValue(*stair, halfDown, corner, V, I, true, *settings),
+                    V - V * I / 65535.0f * 0.5f);
 }
 
 TEST_F(FinalRenderersTest, DoorGlassTakesItsOwnersShadeFactor)
@@ -164,6 +175,36 @@ TEST_F(FinalRenderersTest, LightViewDrawsBuiltInTexturesWhiteAndKeepsCustomOnes)
     gRenderPlantsInColor = 1;
     RenderGLPlaneObject(plane, 0);
     EXPECT_EQ(CenterPixel(), (Texel{255, 255, 255, 255}));
+}
+
+// A plain surface's texture coordinates are its corners' own, times the
+// material's repeats over its scale: a texture of two texels, red then green,
+// across a quad as wide as the frame.
+TEST_F(FinalRenderersTest, CornerTextureCoordinatesFollowTheRepeatsOverTheScale)
+{
+    constexpr GLuint kTexture = 20003;
+    const GLubyte texels[2][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}};
+    glBindTexture(GL_TEXTURE_2D, kTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    PlaneObject* plane = Quad(1.0f);
+    plane->faceMaterial.textureID = static_cast<int32_t>(kTexture);
+    const struct {
+        int16_t scale;
+        float repeats;
+        bool greenAtThreeEighths;  // u = 0.38 reaches the second texel
+    } cases[] = {{100, 1.0f, false}, {50, 1.0f, true}, {100, 2.0f, true}, {200, 2.0f, false}, {0, 1.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.repeats);
+        plane->faceMaterial.textureScale = ShortPoint{c.scale, c.scale};
+        plane->faceMaterial.textureRepeatU = c.repeats;
+        plane->faceMaterial.textureRepeatV = c.repeats;
+        ResetFrameState();
+        RenderGLPlaneObject(plane, 0);
+        const Texel t = PixelAt(3 * kFrameSize / 8, kFrameSize / 2);
+        EXPECT_EQ(t.g > t.r, c.greenAtThreeEighths) << t;
+    }
+    glDeleteTextures(1, &kTexture);
 }
 
 TEST_F(FinalRenderersTest, OpaqueSkylightFillerIsBlackWithAlphaZero)

@@ -5,6 +5,7 @@
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/render/final_renderers.h"
+#include "engine/render/material_rules.h"
 #include "engine/render/render_interrupt.h"
 #include "engine/render/selection_names.h"
 #include "engine/render/surface_materials.h"
@@ -1389,6 +1390,89 @@ TEST_F(RenderPassesTest, GatheredSurfacesDrawWhatSurfacesSentOneByOneDraw)
     }
     settings->clearViewOpacity = 255;
     glDeleteTextures(1, &kTexture);
+}
+
+// A batch colours each corner by the surface's light gradient as sending it
+// at once does, under every rule of the gradient (the weight read from v,
+// 1 - v, u or 1 - u, the height under the polygon's first corner, a door
+// glass's fixed value, none) and for the corners carried over between the
+// patches of a curved surface, shaded and in ClearView's fill style.
+TEST_F(RenderPassesTest, GatheredSurfacesTakeTheColoursOfEveryGradientRule)
+{
+    Layer* secondFloor = GetLayerFromName("Second Floor");
+    ASSERT_NE(secondFloor, nullptr);
+    settings->lightIntensity = 50000.0f;
+    const auto object = [](int16_t type, Layer* layer) {
+        Objex o{};
+        o.type = type;
+        o.layer = layer;
+        return o;
+    };
+    Objex towards[4]{};
+    for (int i = 0; i < 4; ++i) {
+        towards[i] = object(kWallObj, firstFloor);
+        towards[i].subtype = 30000 + i;  // the texture runs down, up, right, left
+    }
+    Objex upstairs = object(0, secondFloor);
+    Objex stair = object(42, firstFloor);
+    Objex door = object(kDoorObj, firstFloor);
+    Objex doorOwner = object(kDoorObj, firstFloor);
+    doorOwner.param5 = 0.6f;
+    Objex curvedOwner = object(kWallObj, firstFloor);
+    struct Surface {
+        Objex* base;
+        int16_t code;
+        bool patch;
+    };
+    const Surface surfaces[] = {{&wallObject, 8, false}, {&towards[0], 8, false}, {&towards[1], 8, false},
+                                {&towards[2], 8, false}, {&towards[3], 8, false}, {&upstairs, 8, false},
+                                {&stair, 42, false},     {&door, kDoorGlassTrimCode, false},
+                                {&door, 20, false},      {&curvedOwner, 8, true},
+                                {&curvedOwner, 8, true}};
+    constexpr int kColumns = 4;
+    for (const int16_t style : {int16_t{5}, kClearViewFillStyle}) {
+        SCOPED_TRACE(style);
+        gRenderHooks.DeleteSceneDisplayList();
+        DeletePlaneObjectChain(scene.first);
+        scene = PlaneObjectList{};
+        settings->renderStyle = style;
+        int n = 0;
+        for (const Surface& surface : surfaces) {
+            const float x = -0.95f + 0.48f * static_cast<float>(n % kColumns);
+            const float y = -0.95f + 0.48f * static_cast<float>(n / kColumns);
+            PlaneObject* face = Add(Rect(x, y, x + 0.44f, y + 0.44f, surface.code, surface.base));
+            face->faceColor = RGBColor{static_cast<uint16_t>(60000 - 4000 * n), static_cast<uint16_t>(9000 + 3000 * n),
+                                       static_cast<uint16_t>(30000 + 2500 * (n % 5))};
+            if (surface.patch)
+                face->planeKind = kCurvedPatchPlane;
+            if (surface.base == &door)
+                face->ownerObject = &doorOwner;
+            ++n;
+        }
+        const auto draw = [&](bool gathered) {
+            gFinalSurfacesBatched = gathered;
+            ResetFinalColorCaches();
+            ResetFrameState();
+            glShadeModel(GL_SMOOTH);
+            RenderGLPlaneObjects(scene.first);
+            gFinalSurfacesBatched = true;
+            return ReadPicture();
+        };
+        const Picture oneByOne = draw(false);
+        const Picture gathered = draw(true);
+        EXPECT_TRUE(oneByOne.colour == gathered.colour);
+        // Every surface is on the frame, each in colours of its own.
+        const std::set<uint32_t> colours(gathered.colour.begin(), gathered.colour.end());
+        EXPECT_GT(colours.size(), 4 * std::size(surfaces));
+        for (int i = 0; i < n; ++i) {
+            const float x = -0.95f + 0.48f * static_cast<float>(i % kColumns) + 0.35f;
+            const float y = -0.95f + 0.48f * static_cast<float>(i / kColumns) + 0.35f;
+            const auto column = static_cast<int>((x + 1.0f) / 2.0f * kFrameSize);
+            const auto row = static_cast<int>((y + 1.0f) / 2.0f * kFrameSize);
+            EXPECT_FALSE(IsClear(PixelAt(column, row))) << i;
+        }
+    }
+    settings->renderStyle = 5;
 }
 
 // The frame's centre at the walk's first escape poll.
