@@ -697,25 +697,39 @@ void PageFills::flush()
 
 void PageFills::copyRuns(const Write& w, int from, int to, std::uint32_t* runAt) const
 {
-    const std::vector<StampPixels::Run>& runs = w.pixels->runs;
+    const StampPixels::Run* const runs = w.pixels->runs.data();
+    const std::size_t count = w.pixels->runs.size();
     const QPoint at = w.rect.topLeft();
-    const bool across = w.rect.left() >= writable_.left() && w.rect.right() <= writable_.right();
+    // The rows from `from` to `to` in the picture's own rows.
+    const int first = from - at.y();
+    const int last = to - at.y();
     std::size_t i = *runAt;
-    while (i < runs.size() && at.y() + runs[i].y < from)
+    while (i < count && runs[i].y < first)
         ++i;
-    for (; i < runs.size() && at.y() + runs[i].y <= to; ++i) {
-        const StampPixels::Run& run = runs[i];
-        unsigned char* line = bits_ + (at.y() + run.y) * stride_;
-        if (across) {
-            std::memcpy(line + static_cast<long long>(at.x() + run.x) * sizeof(QRgb), run.source,
-                        static_cast<std::size_t>(run.length) * sizeof(QRgb));
-            continue;
+    if (w.rect.left() >= writable_.left() && w.rect.right() <= writable_.right()) {
+        // Across the writable area: no run is cut (most pieces).
+        unsigned char* const corner = bits_ + at.y() * stride_ + static_cast<long long>(at.x()) * sizeof(QRgb);
+        for (; i < count && runs[i].y <= last; ++i) {
+            const StampPixels::Run& run = runs[i];
+            auto* out = reinterpret_cast<QRgb*>(corner + run.y * stride_) + run.x;
+            // Most runs of a label are a few pixels: a call costs more.
+            if (run.length <= 8) {
+                for (int k = 0; k < run.length; ++k)
+                    out[k] = run.source[k];
+            } else {
+                std::memcpy(out, run.source, static_cast<std::size_t>(run.length) * sizeof(QRgb));
+            }
         }
+        *runAt = static_cast<std::uint32_t>(i);
+        return;
+    }
+    for (; i < count && runs[i].y <= last; ++i) {
+        const StampPixels::Run& run = runs[i];
         const int start = std::max(at.x() + run.x, writable_.left());
         const int end = std::min(at.x() + run.x + run.length, writable_.right() + 1);
         if (start < end)
             std::copy(run.source + (start - at.x() - run.x), run.source + (end - at.x() - run.x),
-                      reinterpret_cast<QRgb*>(line) + start);
+                      reinterpret_cast<QRgb*>(bits_ + (at.y() + run.y) * stride_) + start);
     }
     *runAt = static_cast<std::uint32_t>(i);
 }
