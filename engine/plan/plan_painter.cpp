@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,6 +18,9 @@ QColor sStrokeColor;
 QRgba64 sStrokeRgba64 = QColor(Qt::black).rgba64();
 // The document colour the stroke colour was last made from, while it is.
 std::optional<RGBColor> sStrokeFromRGB;
+
+// The page writes waiting to be made before the painter draws.
+PlanPageWrites sWaitingPageWrites = nullptr;
 
 // Where the strokes go instead of waiting, while a capture lives.
 std::vector<CapturedPlanStroke>* sCapture = nullptr;
@@ -65,6 +69,7 @@ void ResetPlanPainter()
     sStrokeFromRGB.reset();
     sReach.reset();
     sCapture = nullptr;
+    sWaitingPageWrites = nullptr;
     // A painter that is gone can no longer take them.
     Pending().lines.clear();
 }
@@ -76,6 +81,7 @@ const bool sRegistered = [] {
 
 QPainter*& FlushedPainterSlot()
 {
+    WriteWaitingPlanPageWrites();
     FlushPlanLines();
     return sPainter;
 }
@@ -83,7 +89,11 @@ QPainter*& FlushedPainterSlot()
 
 ScopedPlanPainter::ScopedPlanPainter(QPainter* painter) : painter_(FlushedPainterSlot(), painter) {}
 
-ScopedPlanPainter::~ScopedPlanPainter() { FlushPlanLines(); }
+ScopedPlanPainter::~ScopedPlanPainter()
+{
+    WriteWaitingPlanPageWrites();
+    FlushPlanLines();
+}
 
 ScopedPlanUpdateRect::ScopedPlanUpdateRect(const RECT* dirty) : saved_(sReach)
 {
@@ -98,9 +108,22 @@ ScopedPlanUpdateRect::~ScopedPlanUpdateRect() { sReach = saved_; }
 
 QPainter* PlanPainter()
 {
+    WriteWaitingPlanPageWrites();
     FlushPlanLines();
     return sPainter;
 }
+
+void SetWaitingPlanPageWrites(PlanPageWrites write) { sWaitingPageWrites = write; }
+
+void WriteWaitingPlanPageWrites()
+{
+    if (const PlanPageWrites write = std::exchange(sWaitingPageWrites, nullptr))
+        write();
+}
+
+QPainter* PlanPainterAsIs() { return sPainter; }
+
+bool PlanLinesWaiting() { return !Pending().lines.empty(); }
 
 void SetPlanStrokeColor(const QColor& color)
 {
@@ -219,6 +242,7 @@ void FlushPlanLines()
     if (pending.lines.empty())
         return;
     if (sPainter) {
+        WriteWaitingPlanPageWrites();
         // Setting the pen costs more than a few segments; most batches share it.
         const QPen pen = PlanPen(pending.style, QColor::fromRgba64(pending.color));
         if (sPainter->pen() != pen)

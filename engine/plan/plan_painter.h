@@ -50,8 +50,23 @@ private:
     ScopedGlobal<QPainter*> painter_;
 };
 
-// The current painter, after the waiting segments are stroked; null when none.
+// The current painter, after the waiting page writes are made and the waiting
+// segments stroked; null when none.
 QPainter* PlanPainter();
+
+// Pixels written straight into the page that wait to be written (a tool's
+// batched fills and copies): whatever the painter draws comes after them, so
+// PlanPainter() and the stroke of waiting segments write them first, calling
+// `write` once (it is forgotten before it is called). Null: none waiting.
+using PlanPageWrites = void (*)();
+void SetWaitingPlanPageWrites(PlanPageWrites write);
+// Writes the waiting page writes now.
+void WriteWaitingPlanPageWrites();
+// The current painter as it is, nothing written or stroked first: for code
+// that adds to the waiting page writes, which keep their order on their own.
+QPainter* PlanPainterAsIs();
+// Whether segments wait to be stroked.
+bool PlanLinesWaiting();
 
 // The colour that strokes are drawn in (the graphics context's current
 // colour); opaque black at start.

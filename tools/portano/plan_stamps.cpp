@@ -18,17 +18,10 @@
 #include <bit>
 #include <memory>
 
-namespace {
-// Pictures are dropped together past this many bytes.
-constexpr std::size_t kMostBytes = std::size_t{48} << 20;
-// ... or past this many keys (most of them of pieces met once).
-constexpr std::size_t kMostKeys = 1u << 16;
-// A piece larger than this is always drawn.
-constexpr int kLargestSide = 1024;
-
-// A kept picture and its painted pixels, row by row. Pieces that paint the
-// same pixels share one: a redraw then reads a few pictures again and again.
-struct Pixels {
+// A kept picture and its painted pixels, row by row (runs in the order of
+// their rows). Pieces that paint the same pixels share one: a redraw then
+// reads a few pictures again and again.
+struct StampPixels {
     QImage picture;
     struct Run {
         int y;
@@ -40,6 +33,14 @@ struct Pixels {
     std::vector<Run> runs;
 };
 
+namespace {
+// Pictures are dropped together past this many bytes.
+constexpr std::size_t kMostBytes = std::size_t{48} << 20;
+// ... or past this many keys (most of them of pieces met once).
+constexpr std::size_t kMostKeys = 1u << 16;
+// A piece larger than this is always drawn.
+constexpr int kLargestSide = 1024;
+
 struct Stamp {
     bool made = false;
     // The piece blends into the page or reaches past its area.
@@ -48,7 +49,7 @@ struct Stamp {
     QPoint offset;
     // The room the piece needs round it on the page.
     int room = 0;
-    std::shared_ptr<const Pixels> pixels;
+    std::shared_ptr<const StampPixels> pixels;
 };
 
 constexpr std::size_t kNone = ~std::size_t{0};
@@ -78,7 +79,7 @@ struct Kept {
     std::vector<std::uint32_t> meeting;
     std::size_t along = 0;
     // The pictures by a hash of their pixels.
-    std::unordered_multimap<std::size_t, std::shared_ptr<const Pixels>> pictures;
+    std::unordered_multimap<std::size_t, std::shared_ptr<const StampPixels>> pictures;
     std::size_t bytes = 0;
     std::size_t copied = 0;
     // A picture being made draws its piece; a piece inside it is drawn.
@@ -377,7 +378,7 @@ bool SamePixels(const QImage& a, const QImage& b)
 
 // The kept pixels of a picture: one already kept with the same pixels, or
 // this one with its runs.
-std::shared_ptr<const Pixels> SharedPixels(QImage picture)
+std::shared_ptr<const StampPixels> SharedPixels(QImage picture)
 {
     Kept& kept = Stamps();
     std::size_t hash = std::hash<int>{}(picture.width()) ^ (static_cast<std::size_t>(picture.format()) << 1);
@@ -389,7 +390,7 @@ std::shared_ptr<const Pixels> SharedPixels(QImage picture)
     for (auto [it, end] = kept.pictures.equal_range(hash); it != end; ++it)
         if (SamePixels(it->second->picture, picture))
             return it->second;
-    auto pixels = std::make_shared<Pixels>();
+    auto pixels = std::make_shared<StampPixels>();
     pixels->picture = std::move(picture);
     const QImage& image = pixels->picture;
     const bool whole = !image.hasAlphaChannel();
@@ -407,7 +408,7 @@ std::shared_ptr<const Pixels> SharedPixels(QImage picture)
             x = end;
         }
     }
-    kept.bytes += static_cast<std::size_t>(image.sizeInBytes()) + pixels->runs.size() * sizeof(Pixels::Run);
+    kept.bytes += static_cast<std::size_t>(image.sizeInBytes()) + pixels->runs.size() * sizeof(StampPixels::Run);
     kept.pictures.emplace(hash, pixels);
     return pixels;
 }
@@ -436,12 +437,26 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
     stamp->offset = padded.topLeft() + used.topLeft() - anchor;
     stamp->pixels = SharedPixels(std::move(picture));
 }
+// The page fills that the pieces' copies wait in (WaitingPageWrites).
+PageFills*& WaitingFills()
+{
+    static PageFills* waiting = nullptr;
+    return waiting;
+}
+
+void WriteWaitingFills()
+{
+    if (PageFills* fills = WaitingFills())
+        fills->flush();
+}
 }  // namespace
 
 void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampArea()>& area,
                  const std::function<void()>& draw)
 {
-    QPainter* page = PlanPainter();
+    // Nothing is painted until the piece is drawn or copied: the waiting
+    // writes and segments go first then.
+    QPainter* page = PlanPainterAsIs();
     QPoint shift;
     const QImage* image = page ? CopyablePage(page, &shift) : nullptr;
     if (!image) {
@@ -498,6 +513,12 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         }
     }
     ++kept.copied;
+    PageFills* waiting = WaitingFills();
+    if (plain && waiting && waiting->writesFor(page, *image, shift) && !PlanLinesWaiting()) {
+        waiting->copy(stamp.pixels, at);
+        return;
+    }
+    PlanPainter();
     if (!plain) {
         page->drawImage(anchor + stamp.offset, stamp.pixels->picture);
         return;
@@ -506,7 +527,7 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
     // writes them the same way, within the clips.
     auto* bits = const_cast<uchar*>(image->constBits());
     const qsizetype stride = image->bytesPerLine();
-    const Pixels& pixels = *stamp.pixels;
+    const StampPixels& pixels = *stamp.pixels;
     const QRect placed(at, pixels.picture.size());
     if (writable.contains(placed)) {
         // Wholly inside: no run is cut (most labels, most of the time).
@@ -515,10 +536,10 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         // for while this one is copied.
         constexpr std::size_t kAhead = 6;
         const std::size_t count = pixels.runs.size();
-        const auto out = [&](const Pixels::Run& run) {
+        const auto out = [&](const StampPixels::Run& run) {
             return bits + (at.y() + run.y) * stride + static_cast<qsizetype>(at.x() + run.x) * sizeof(QRgb);
         };
-        const auto ask = [&](const Pixels::Run& run) {
+        const auto ask = [&](const StampPixels::Run& run) {
             const uchar* first = out(run);
             const uchar* last = first + static_cast<qsizetype>(run.length) * sizeof(QRgb) - 1;
             for (const uchar* line = first; line <= last; line += 64)
@@ -528,14 +549,14 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         for (std::size_t i = 0; i < std::min(kAhead, count); ++i)
             ask(pixels.runs[i]);
         for (std::size_t i = 0; i < count; ++i) {
-            const Pixels::Run& run = pixels.runs[i];
+            const StampPixels::Run& run = pixels.runs[i];
             if (i + kAhead < count)
                 ask(pixels.runs[i + kAhead]);
             std::memcpy(out(run), run.source, static_cast<std::size_t>(run.length) * sizeof(QRgb));
         }
         return;
     }
-    for (const Pixels::Run& run : pixels.runs) {
+    for (const StampPixels::Run& run : pixels.runs) {
         const int y = at.y() + run.y;
         if (y < writable.top() || y > writable.bottom())
             continue;
@@ -550,7 +571,7 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
 
 PageFills::PageFills()
 {
-    QPainter* page = PlanPainter();
+    QPainter* page = PlanPainterAsIs();
     QPoint shift;
     const QImage* image = page ? CopyablePage(page, &shift) : nullptr;
     QRect writable;
@@ -568,43 +589,99 @@ bool PageFills::writesFor(QPainter* painter) const
 {
     QPoint shift;
     const QImage* page = open() && painter == painter_ ? CopyablePage(painter, &shift) : nullptr;
-    return page && page->constBits() == bits_ && shift == shift_;
+    return page && writesFor(painter, *page, shift);
+}
+
+bool PageFills::writesFor(const QPainter* painter, const QImage& page, QPoint shift) const
+{
+    return open() && painter == painter_ && page.constBits() == bits_ && shift == shift_;
 }
 
 PageFills::~PageFills()
 {
     flush();
+    if (WaitingFills() == this)
+        WaitingFills() = nullptr;
+}
+
+void PageFills::added()
+{
+    if (WaitingFills() == this)
+        SetWaitingPlanPageWrites(&WriteWaitingFills);
 }
 
 void PageFills::fill(const QRect& rect, unsigned int opaque)
 {
     const QRect r = rect.translated(shift_) & writable_;
-    if (!r.isEmpty())
-        fills_.push_back({r, opaque});
+    if (r.isEmpty())
+        return;
+    writes_.push_back({r, opaque, nullptr});
+    added();
+}
+
+void PageFills::copy(std::shared_ptr<const StampPixels> pixels, QPoint at)
+{
+    const QRect placed(at, pixels->picture.size());
+    if (!placed.intersects(writable_))
+        return;
+    writes_.push_back({placed, 0, std::move(pixels)});
+    added();
 }
 
 void PageFills::flush()
 {
-    // Band by band, each band's rows staying in the cache while every fill
-    // (columns above all) passes over them; within a band the fills keep
-    // their order, so each pixel ends as the last fill over it made it.
+    if (writes_.empty())
+        return;
+    // Whatever waits for this page was given before these.
+    if (WaitingFills() != this)
+        WriteWaitingPlanPageWrites();
+    // Band by band, each band's rows staying in the cache while every write
+    // (columns above all) passes over them; within a band the writes keep
+    // their order, so each pixel ends as the last write over it made it.
     constexpr int kBandRows = 16;
     int top = writable_.bottom() + 1;
     int bottom = writable_.top() - 1;
-    for (const Fill& f : fills_) {
-        top = std::min(top, f.rect.top());
-        bottom = std::max(bottom, f.rect.bottom());
+    for (const Write& w : writes_) {
+        top = std::min(top, std::max(w.rect.top(), writable_.top()));
+        bottom = std::max(bottom, std::min(w.rect.bottom(), writable_.bottom()));
     }
-    for (int band = top; band <= bottom; band += kBandRows) {
+    if (top > bottom) {
+        writes_.clear();
+        return;
+    }
+    // The writes of each band, in order: a write is met only in its bands.
+    const int bands = (bottom - top) / kBandRows + 1;
+    const auto bandOf = [&](int y) { return (std::clamp(y, top, bottom) - top) / kBandRows; };
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(bands) + 1, 0);
+    for (const Write& w : writes_)
+        for (int b = bandOf(w.rect.top()); b <= bandOf(w.rect.bottom()); ++b)
+            ++starts[static_cast<std::size_t>(b) + 1];
+    for (int b = 0; b < bands; ++b)
+        starts[static_cast<std::size_t>(b) + 1] += starts[static_cast<std::size_t>(b)];
+    std::vector<std::uint32_t> inBand(starts.back());
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t i = 0; i < writes_.size(); ++i)
+        for (int b = bandOf(writes_[i].rect.top()); b <= bandOf(writes_[i].rect.bottom()); ++b)
+            inBand[next[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
+    // Each copy's first run not yet written: its rows come band after band.
+    std::vector<std::uint32_t> runAt(writes_.size(), 0);
+    for (int b = 0; b < bands; ++b) {
+        const int band = top + b * kBandRows;
         const int last = std::min(band + kBandRows - 1, bottom);
-        for (const Fill& f : fills_) {
-            const int from = std::max(band, f.rect.top());
-            const int to = std::min(last, f.rect.bottom());
+        for (std::uint32_t k = starts[static_cast<std::size_t>(b)]; k < starts[static_cast<std::size_t>(b) + 1];
+             ++k) {
+            const Write& w = writes_[inBand[k]];
+            const int from = std::max(band, w.rect.top());
+            const int to = std::min(last, w.rect.bottom());
             if (from > to)
                 continue;
-            const int width = f.rect.width();
-            const auto color = static_cast<QRgb>(f.color);
-            unsigned char* line = bits_ + from * stride_ + static_cast<long long>(f.rect.left()) * sizeof(QRgb);
+            if (w.pixels) {
+                copyRuns(w, from, to, &runAt[inBand[k]]);
+                continue;
+            }
+            const int width = w.rect.width();
+            const auto color = static_cast<QRgb>(w.color);
+            unsigned char* line = bits_ + from * stride_ + static_cast<long long>(w.rect.left()) * sizeof(QRgb);
             if (width == 1) {
                 // A column (most of a grid's fills): one pixel a row.
                 for (int y = from; y <= to; ++y, line += stride_)
@@ -615,8 +692,63 @@ void PageFills::flush()
                 FillSpan(reinterpret_cast<QRgb*>(line), width, color);
         }
     }
-    fills_.clear();
+    writes_.clear();
 }
+
+void PageFills::copyRuns(const Write& w, int from, int to, std::uint32_t* runAt) const
+{
+    const StampPixels::Run* const runs = w.pixels->runs.data();
+    const std::size_t count = w.pixels->runs.size();
+    const QPoint at = w.rect.topLeft();
+    // The rows from `from` to `to` in the picture's own rows.
+    const int first = from - at.y();
+    const int last = to - at.y();
+    std::size_t i = *runAt;
+    while (i < count && runs[i].y < first)
+        ++i;
+    if (w.rect.left() >= writable_.left() && w.rect.right() <= writable_.right()) {
+        // Across the writable area: no run is cut (most pieces).
+        unsigned char* const corner = bits_ + at.y() * stride_ + static_cast<long long>(at.x()) * sizeof(QRgb);
+        for (; i < count && runs[i].y <= last; ++i) {
+            const StampPixels::Run& run = runs[i];
+            auto* out = reinterpret_cast<QRgb*>(corner + run.y * stride_) + run.x;
+            // Most runs of a label are a few pixels: a call costs more.
+            if (run.length <= 8) {
+                for (int k = 0; k < run.length; ++k)
+                    out[k] = run.source[k];
+            } else {
+                std::memcpy(out, run.source, static_cast<std::size_t>(run.length) * sizeof(QRgb));
+            }
+        }
+        *runAt = static_cast<std::uint32_t>(i);
+        return;
+    }
+    for (; i < count && runs[i].y <= last; ++i) {
+        const StampPixels::Run& run = runs[i];
+        const int start = std::max(at.x() + run.x, writable_.left());
+        const int end = std::min(at.x() + run.x + run.length, writable_.right() + 1);
+        if (start < end)
+            std::copy(run.source + (start - at.x() - run.x), run.source + (end - at.x() - run.x),
+                      reinterpret_cast<QRgb*>(bits_ + (at.y() + run.y) * stride_) + start);
+    }
+    *runAt = static_cast<std::uint32_t>(i);
+}
+
+WaitingPageWrites::WaitingPageWrites(PageFills* fills) : saved_(WaitingFills())
+{
+    // Those waiting before are written before these can be given.
+    WriteWaitingPlanPageWrites();
+    WaitingFills() = fills && fills->open() ? fills : nullptr;
+}
+
+WaitingPageWrites::~WaitingPageWrites()
+{
+    if (PageFills* fills = WaitingFills())
+        fills->flush();
+    WaitingFills() = saved_;
+}
+
+bool IsWaitingPageWrites(const PageFills* fills) { return fills && WaitingFills() == fills; }
 
 void StartStampedRedraw() { Stamps().startRedraw(); }
 

@@ -20,11 +20,15 @@
 #include <QRect>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+class QImage;
 class QPainter;
+struct StampPixels;
 
 // Draws a piece: by `draw` (which paints with PlanPainter() and leaves no
 // segments waiting) the first time its key is met, from its picture after.
@@ -45,7 +49,9 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
 // a picture would be copied onto (see above) whose clips are whole-pixel
 // rectangles; the painter's state is read once, when it is made.
 // Fills are written when flushed (and when it goes), in the order given:
-// flush before painting anything else over them.
+// flush before painting anything else over them. While it is the waiting
+// page writes (WaitingPageWrites), the pieces copied onto its page join its
+// fills, in order, and painting through the plan painter flushes it first.
 class PageFills {
 public:
     PageFills();
@@ -55,24 +61,53 @@ public:
     bool open() const { return bits_ != nullptr; }
     // Open on this painter's page, under the move it was made with.
     bool writesFor(QPainter* painter) const;
+    bool writesFor(const QPainter* painter, const QImage& page, QPoint shift) const;
+    // The page's pixels it may write.
+    QRect writableArea() const { return writable_; }
     // `rect` in the painter's coordinates, `opaque` with alpha 255.
     void fill(const QRect& rect, unsigned int opaque);
+    // A kept picture's pixels with its top left at `at` in the page's pixels.
+    void copy(std::shared_ptr<const StampPixels> pixels, QPoint at);
+    // Writes them band by band: each band of rows stays in the cache while
+    // every fill and copy over it is written.
     void flush();
     // Forgets the fills not yet written.
-    void drop() { fills_.clear(); }
+    void drop() { writes_.clear(); }
 
 private:
-    struct Fill {
+    struct Write {
+        // Fills: clipped to the writable area; copies: the picture's place.
         QRect rect;
-        unsigned int color;
+        unsigned int color = 0;
+        std::shared_ptr<const StampPixels> pixels;
     };
+    void added();
+    void copyRuns(const Write& w, int from, int to, std::uint32_t* runAt) const;
     const QPainter* painter_ = nullptr;
     unsigned char* bits_ = nullptr;
     long long stride_ = 0;
     QPoint shift_;
     QRect writable_;
-    std::vector<Fill> fills_;
+    std::vector<Write> writes_;
 };
+
+// While one lives, `fills` (open) is the page writes waiting: the pieces
+// DrawStamped copies onto its page wait in it with its fills, and are written
+// when anything is painted through the plan painter, when other page fills
+// are written, and when it goes. A redraw that keeps its background in page
+// fills writes the background, the grid and the copied pieces in one pass.
+class WaitingPageWrites {
+public:
+    explicit WaitingPageWrites(PageFills* fills);
+    ~WaitingPageWrites();
+    WaitingPageWrites(const WaitingPageWrites&) = delete;
+    WaitingPageWrites& operator=(const WaitingPageWrites&) = delete;
+
+private:
+    PageFills* saved_;
+};
+// Whether `fills` is the page writes waiting.
+bool IsWaitingPageWrites(const PageFills* fills);
 
 // A redraw of the plan begins: its pieces are looked for first in the order
 // the last redraw met them (the pictures found are the same either way).

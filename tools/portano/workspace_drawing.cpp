@@ -169,6 +169,77 @@ bool FillsLikeItsLines(const QPainter& page, const QPen& pen)
            page.paintEngine() && page.paintEngine()->type() == QPaintEngine::Raster;
 }
 
+// The pixels of one axis-aligned line of whole ends in a thin pen of flat
+// ends: from its start towards its end, the end's pixel left out (drawn
+// backwards, the line's pixels are those of the line drawn forwards, the
+// dashes laid out from its start); dashes of 3 on and 3 off start afresh on
+// each line. False for another line.
+bool LineFills(const QLineF& line, bool dashed, std::vector<QRect>* fills)
+{
+    const auto whole = [](qreal v) { return v == std::floor(v) && std::abs(v) < 1.0e6; };
+    if (!whole(line.x1()) || !whole(line.y1()) || !whole(line.x2()) || !whole(line.y2()))
+        return false;
+    const bool level = line.y1() == line.y2();
+    if (!level && line.x1() != line.x2())
+        return false;
+    const int start = static_cast<int>(level ? line.x1() : line.y1());
+    const int end = static_cast<int>(level ? line.x2() : line.y2());
+    const int across = static_cast<int>(level ? line.y1() : line.x1());
+    const auto span = [&](int low, int high) {  // [low, high)
+        if (low < high)
+            fills->push_back(level ? QRect(low, across, high - low, 1) : QRect(across, low, 1, high - low));
+    };
+    if (!dashed) {
+        span(std::min(start, end), std::max(start, end));
+        return true;
+    }
+    if (start < end) {
+        for (int on = start; on < end; on += 6)
+            span(on, std::min(on + 3, end));
+    } else {
+        for (int on = start; on > end; on -= 6)
+            span(std::max(on - 3, end), on);
+    }
+    return true;
+}
+
+// The boundary's outline written as fills that join the redraw's waiting
+// writes: false (nothing written) when the page, its pen or a line would not
+// paint what the fills do, or a line reaches past the writable area.
+bool FillCasingOutline(const QPainterPath& solid, const QPainterPath& dashed, PageFills* fills)
+{
+    QPainter* page = PlanPainterAsIs();
+    QPen pen(Qt::black, 1.0);
+    pen.setCapStyle(Qt::FlatCap);
+    if (!page || !IsWaitingPageWrites(fills) || !fills->writesFor(page) || !FillsLikeItsLines(*page, pen) ||
+        PlanLinesWaiting())
+        return false;
+    std::vector<QRect> rects;
+    std::vector<QRect> dashes;
+    for (const auto& [path, into] : {std::pair{&solid, &rects}, std::pair{&dashed, &dashes}}) {
+        if (path->elementCount() % 2 != 0)
+            return false;
+        for (int i = 0; i < path->elementCount(); i += 2) {
+            const QPainterPath::Element from = path->elementAt(i);
+            const QPainterPath::Element to = path->elementAt(i + 1);
+            if (!from.isMoveTo() || !to.isLineTo() || !LineFills(QLineF(from, to), into == &dashes, into))
+                return false;
+        }
+    }
+    const QTransform& move = page->deviceTransform();
+    const QRect writable = fills->writableArea();
+    const QPoint shift(static_cast<int>(move.dx()), static_cast<int>(move.dy()));
+    for (const std::vector<QRect>* list : {&rects, &dashes})
+        for (const QRect& r : *list)
+            if (!writable.contains(r.translated(shift)))
+                return false;
+    const QRgb black = QColor(Qt::black).rgba();
+    for (const std::vector<QRect>* list : {&rects, &dashes})
+        for (const QRect& r : *list)
+            fills->fill(r, black);
+    return true;
+}
+
 // The page's background kept by ComponentToolFillPlanPage for the redraw
 // that follows it.
 std::unique_ptr<PageFills>& KeptBackground()
@@ -246,7 +317,9 @@ void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acro
             page->drawLine(c.line);
         }
     }
-    straight.flush();
+    // The redraw's waiting writes take the pieces over the grid as well.
+    if (!IsWaitingPageWrites(&straight))
+        straight.flush();
     page->restore();
 }
 
@@ -260,15 +333,16 @@ void CasingOutlinePathsFor(const FloatRect& b, QPainterPath* solid, QPainterPath
     AddOutlineLine(dashed, b, 0.0f, b.floatTop, 0.0f, b.floatBottom);
 }
 
-void DrawCasingOutline(const Float3DPoint* origin)
+void DrawCasingOutline(const Float3DPoint* origin, PageFills* fills)
 {
-    QPainter* painter = PlanPainter();
-    if (!CurrentDocState() || !origin || !painter)
+    if (!CurrentDocState() || !origin || !PlanPainterAsIs())
         return;
     QPainterPath solid;
     QPainterPath dashed;
     CasingOutlinePathsFor(gCasingSize, &solid, &dashed);
-    FlushPlanLines();
+    if (fills && FillCasingOutline(solid, dashed, fills))
+        return;
+    QPainter* painter = PlanPainter();
     painter->save();
     QPen pen(Qt::black, 1.0);
     pen.setCapStyle(Qt::FlatCap);
@@ -299,6 +373,9 @@ void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_
     DocState* settings = CurrentDocState();
     if (!view || !rect || !settings)
         return;
+    // The background, the grid, the outline and the pieces copied over them
+    // are written together, in one pass over the page's rows.
+    const WaitingPageWrites waiting(background.get());
     DocumentModel& document = *gCurDocument;
     const RECT dirty = ConvertNSRectToRECT(rect);
     const RedrawLengthTexts lengthTexts;
@@ -325,7 +402,7 @@ void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_
         else
             view->draw3DGridDotsVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(
                 across, up, acrossOffset, upOffset, &gCasingSize, &settings->origin3D);
-        DrawCasingOutline(&settings->origin3D);
+        DrawCasingOutline(&settings->origin3D, background.get());
     } else {
         view->drawGridFrameVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(
             across, up, acrossOffset, upOffset, &gCasingSize, &settings->origin3D);

@@ -51,8 +51,9 @@ void ComponentToolFillPlanPage(Base2DView* view, const QRectF& rect, const QColo
 // coordinate rounded to a whole unit.
 void CasingOutlinePathsFor(const FloatRect& boundary, QPainterPath* solid, QPainterPath* dashed);
 // Strokes them in black; nothing without a current document, its settings or
-// a view origin.
-void DrawCasingOutline(const Float3DPoint* origin);
+// a view origin. With `fills` the redraw's waiting writes (plan_stamps.h),
+// the lines join them as fills of the same pixels where they can.
+void DrawCasingOutline(const Float3DPoint* origin, PageFills* fills = nullptr);
 
 // PrintViewDrawRect: a white page and the layers, at the print translation.
 void ComponentToolPrintViewDrawRect(QDVDocumentPrintView* view, const QRectF& rect);

@@ -481,6 +481,13 @@ TEST_F(PlanStampsTest, KeptClipsAreThoseOfTheRedrawTheyWereReadFor)
         }
 }
 
+// A band as the tool's fill rules draw it with brush 0: the host's primitive.
+void DrawnBand(Base2DView* view, const POINT* points, int32_t count, int16_t penStyle, int16_t brushStyle,
+               const RGBColor* strokeColor, const RGBColor* fillColor, int32_t lineWidth)
+{
+    HostDraw2DPatternRegion(view, points, count, penStyle, brushStyle, strokeColor, fillColor, lineWidth);
+}
+
 struct Band {
     const char* what;
     std::vector<POINT> points;
@@ -521,6 +528,53 @@ TEST_F(PlanStampsTest, BandsAreTheDrawnBandsForEveryPenAndBrush)
         };
         ExpectSameAsDrawn(b.what, drawn, call(&ComponentToolDraw2DPatternRegion));
     }
+}
+
+// Pieces copied while page fills are the waiting writes: fills given before
+// and after them, painting through the plan painter and segments waiting in
+// between all end as they would have, drawn one after another in order.
+TEST_F(PlanStampsTest, WaitingCopiesKeepTheirPlaceAmongFillsAndPainting)
+{
+    float reserved[2] = {};
+    const RGBColor stroke{0, 0, 0};
+    const RGBColor fill{0x4000, 0x8000, 0xc000};
+    const std::vector<POINT> band = {{100, 50}, {190, 50}, {190, 130}, {100, 130}};
+    const auto pieces = [&](auto label, auto region) {
+        for (const Label& l : kLabels)
+            label(l.x1, l.y1, l.x2, l.y2, 0.0f, 0.0f, (l.x2 - l.x1) / 2.5f, (l.y2 - l.y1) / 2.5f, &reserved[0],
+                  &reserved[1], 0, nullptr);
+        region(view.get(), band.data(), static_cast<int32_t>(band.size()), 0, 0, &stroke, &fill, 1);
+    };
+    // `fillAt` fills through page fills or the painter; `scope` is the rest
+    // of the drawing, made the waiting writes' or not.
+    const auto drawing = [&](auto label, auto region, const std::function<void(const QRect&, QRgb)>& fillAt) {
+        fillAt(QRect(-50, -30, 900, 700), qRgb(250, 250, 245));
+        fillAt(QRect(118, -10, 1, 640), qRgb(200, 0, 0));
+        pieces(label, region);
+        PlanPainter()->fillRect(QRect(140, 60, 200, 33), QColor(0, 120, 0));
+        fillAt(QRect(20, 75, 700, 3), qRgb(0, 0, 210));
+        // Segments across the labels still wait when the pieces come.
+        for (int y = 20; y < 600; y += 9)
+            StrokePlanLine(QLineF(0, y, 800, y + 4), PlanLineStyle::kSolid);
+        pieces(label, region);
+        fillAt(QRect(235, 20, 2, 500), qRgb(90, 0, 90));
+    };
+    const auto drawn = [&] {
+        drawing(&HostDrawDimensionText, &DrawnBand,
+                [](const QRect& r, QRgb c) { PlanPainter()->fillRect(r, QColor::fromRgb(c)); });
+    };
+    const auto waiting = [&] {
+        PageFills page;
+        const WaitingPageWrites writes(&page);
+        drawing(&ComponentToolDrawDimensionText, &ComponentToolDraw2DPatternRegion,
+                [&page](const QRect& r, QRgb c) {
+                    if (page.open())
+                        page.fill(r, c);
+                    else
+                        PlanPainter()->fillRect(r, QColor::fromRgb(c));
+                });
+    };
+    ExpectSameAsDrawn("pieces among fills", drawn, waiting);
 }
 
 }  // namespace

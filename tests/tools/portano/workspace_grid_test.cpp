@@ -4,8 +4,11 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/globals.h"
+#include "engine/model/projection.h"
+#include "engine/model/view_state.h"
 #include "engine/plan/base_2d_view.h"
 #include "tests/engine/plan/plan_view_fixture.h"
+#include "tools/portano/plan_stamps.h"
 #include "tools/portano/start_up.h"
 #include "tools/portano/workspace_drawing.h"
 
@@ -146,6 +149,36 @@ TEST_F(WorkspaceGridTest, AKeptBackgroundIsTheHostsFillUnderTheRedraw)
             }
     }
     Base2DViewDoDraw3DWithFlags.Restore();
+}
+
+// The boundary's outline given to the redraw's waiting writes as fills
+// against the outline stroked: every boundary, in every turn of the view (the
+// lines drawn forwards and backwards), on pages of both formats, moved and
+// clipped (where a line runs past the clip it is stroked).
+TEST_F(WorkspaceGridTest, TheOutlineAsFillsIsTheStrokedOutline)
+{
+    const Float3DPoint origin{};
+    const FloatRect boundaries[] = {
+        {-180.0f, -320.0f, 180.0f, 320.0f}, {-50.0f, -40.0f, 70.5f, 30.25f}, {-20.0f, -21.0f, 23.0f, 20.0f}};
+    settings->zoom = 0.75f;
+    gXViewAngle = 90.0f;
+    gPerspective = 0;
+    for (const FloatRect& boundary : boundaries)
+        for (const float turn : {0.0f, 90.0f, 180.0f, 270.0f})
+            for (const PageCase& p : kPages) {
+                gCasingSize = boundary;
+                gYViewAngle = turn;
+                SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
+                                                   &gSinYAngle, gPerspective);
+                const auto filled = [&] {
+                    PageFills fills;
+                    const WaitingPageWrites waiting(&fills);
+                    DrawCasingOutline(&origin, &fills);
+                };
+                const QImage expected = PageWith(p.format, p.move, p.clip, QPen(), [&] { DrawCasingOutline(&origin); });
+                EXPECT_TRUE(PageWith(p.format, p.move, p.clip, QPen(), filled) == expected)
+                    << "turned " << turn << " on the " << p.what << " page";
+            }
 }
 
 }  // namespace
