@@ -691,6 +691,26 @@ ObjectBytes BytesOf(Objex* o)
     return out;
 }
 
+// The three ways a header is read: the byte shuffle where the processor has
+// it, plain byte swaps, and value by value.
+enum class HeaderReads { kShuffled, kSwapped, kValueByValue };
+constexpr HeaderReads kEveryHeaderRead[] = {HeaderReads::kShuffled, HeaderReads::kSwapped, HeaderReads::kValueByValue};
+
+class ScopedHeaderReads {
+public:
+    explicit ScopedHeaderReads(HeaderReads reads)
+    {
+        if (reads == HeaderReads::kSwapped)
+            swapped_.emplace();
+        if (reads == HeaderReads::kValueByValue)
+            valueByValue_.emplace();
+    }
+
+private:
+    std::optional<ScopedPlainByteSwaps> swapped_;
+    std::optional<ScopedValueByValueReads> valueByValue_;
+};
+
 // A header read into a fresh object, whose header's fields were left unset,
 // leaves every byte of it (padding too) as a read into an object made whole
 // first: over versions, kinds (a group, named objects, custom and -1
@@ -775,14 +795,8 @@ TEST_F(ObjectHeaderTest, HeadersReadIntoFreshObjectsAsIntoWholeOnes)
         DeleteObj(o);
         return outcome;
     };
-    enum class Reads { kShuffled, kSwapped, kValueByValue };
-    for (const Reads reads : {Reads::kShuffled, Reads::kSwapped, Reads::kValueByValue}) {
-        std::optional<ScopedPlainByteSwaps> swapped;
-        std::optional<ScopedValueByValueReads> valueByValue;
-        if (reads == Reads::kSwapped)
-            swapped.emplace();
-        if (reads == Reads::kValueByValue)
-            valueByValue.emplace();
+    for (const HeaderReads reads : kEveryHeaderRead) {
+        const ScopedHeaderReads readsAs(reads);
         for (std::size_t h = 0; h < headers.size(); ++h) {
             const auto& [version, bytes] = headers[h];
             for (std::size_t length = 0; length <= bytes.size(); ++length) {
@@ -804,15 +818,9 @@ TEST_F(ObjectHeaderTest, AHeaderWithoutANameTakesAnOldNameAway)
     every_kind::SettleObject(source);
     SetObjectName(source, nullptr);
     const Bytes bytes = WriteWith(11200, [source] { WriteObjectInfo(source); });
-    enum class Reads { kShuffled, kSwapped, kValueByValue };
-    for (const Reads reads : {Reads::kShuffled, Reads::kSwapped, Reads::kValueByValue}) {
+    for (const HeaderReads reads : kEveryHeaderRead) {
         SCOPED_TRACE(static_cast<int>(reads));
-        std::optional<ScopedPlainByteSwaps> swapped;
-        std::optional<ScopedValueByValueReads> valueByValue;
-        if (reads == Reads::kSwapped)
-            swapped.emplace();
-        if (reads == Reads::kValueByValue)
-            valueByValue.emplace();
+        const ScopedHeaderReads readsAs(reads);
         Objex* o = CreateReadObject(layer);
         ASSERT_NE(o, nullptr);
         SetObjectName(o, "Pantry");
