@@ -437,6 +437,22 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
     stamp->offset = padded.topLeft() + used.topLeft() - anchor;
     stamp->pixels = SharedPixels(std::move(picture));
 }
+// One run of a picture whose top left is at `at` on the page, cut to the
+// writable area.
+void WriteRunWithin(unsigned char* bits, long long stride, const QRect& writable, QPoint at,
+                    const StampPixels::Run& run)
+{
+    const int y = at.y() + run.y;
+    if (y < writable.top() || y > writable.bottom())
+        return;
+    const int from = std::max(at.x() + run.x, writable.left());
+    const int to = std::min(at.x() + run.x + run.length, writable.right() + 1);
+    if (from >= to)
+        return;
+    const QRgb* source = run.source + (from - at.x() - run.x);
+    std::copy(source, source + (to - from), reinterpret_cast<QRgb*>(bits + y * stride) + from);
+}
+
 // The page fills that the pieces' copies wait in (WaitingPageWrites).
 PageFills*& WaitingFills()
 {
@@ -556,17 +572,8 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         }
         return;
     }
-    for (const StampPixels::Run& run : pixels.runs) {
-        const int y = at.y() + run.y;
-        if (y < writable.top() || y > writable.bottom())
-            continue;
-        const int from = std::max(at.x() + run.x, writable.left());
-        const int to = std::min(at.x() + run.x + run.length, writable.right() + 1);
-        if (from >= to)
-            continue;
-        const QRgb* source = run.source + (from - at.x() - run.x);
-        std::copy(source, source + (to - from), reinterpret_cast<QRgb*>(bits + y * stride) + from);
-    }
+    for (const StampPixels::Run& run : pixels.runs)
+        WriteRunWithin(bits, stride, writable, at, run);
 }
 
 PageFills::PageFills()
@@ -723,14 +730,8 @@ void PageFills::copyRuns(const Write& w, int from, int to, std::uint32_t* runAt)
         *runAt = static_cast<std::uint32_t>(i);
         return;
     }
-    for (; i < count && runs[i].y <= last; ++i) {
-        const StampPixels::Run& run = runs[i];
-        const int start = std::max(at.x() + run.x, writable_.left());
-        const int end = std::min(at.x() + run.x + run.length, writable_.right() + 1);
-        if (start < end)
-            std::copy(run.source + (start - at.x() - run.x), run.source + (end - at.x() - run.x),
-                      reinterpret_cast<QRgb*>(bits_ + (at.y() + run.y) * stride_) + start);
-    }
+    for (; i < count && runs[i].y <= last; ++i)
+        WriteRunWithin(bits_, stride_, writable_, at, runs[i]);
     *runAt = static_cast<std::uint32_t>(i);
 }
 
