@@ -141,13 +141,19 @@ protected:
     }
 };
 
+// Whether both ends of a line lie on whole pixels of a page.
+bool HasWholeEnds(const QLineF& line)
+{
+    const auto whole = [](qreal v) { return v == std::floor(v) && std::abs(v) < 1.0e6; };
+    return whole(line.x1()) && whole(line.y1()) && whole(line.x2()) && whole(line.y2());
+}
+
 // The whole-pixel rectangle a thin solid line of flat ends paints on a page
 // without antialiasing: a row from its left end to (not through) its right
 // end, or a column from its top to its bottom. Empty for other lines.
 QRect FilledLine(const QLineF& line)
 {
-    const auto whole = [](qreal v) { return v == std::floor(v) && std::abs(v) < 1.0e6; };
-    if (!whole(line.x1()) || !whole(line.y1()) || !whole(line.x2()) || !whole(line.y2()))
+    if (!HasWholeEnds(line))
         return QRect();
     const int x1 = static_cast<int>(line.x1()), y1 = static_cast<int>(line.y1());
     const int x2 = static_cast<int>(line.x2()), y2 = static_cast<int>(line.y2());
@@ -176,8 +182,7 @@ bool FillsLikeItsLines(const QPainter& page, const QPen& pen)
 // each line. False for another line.
 bool LineFills(const QLineF& line, bool dashed, std::vector<QRect>* fills)
 {
-    const auto whole = [](qreal v) { return v == std::floor(v) && std::abs(v) < 1.0e6; };
-    if (!whole(line.x1()) || !whole(line.y1()) || !whole(line.x2()) || !whole(line.y2()))
+    if (!HasWholeEnds(line))
         return false;
     const bool level = line.y1() == line.y2();
     if (!level && line.x1() != line.x2())
