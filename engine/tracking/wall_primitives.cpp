@@ -799,11 +799,28 @@ public:
         for (size_t i = 0; i < count; ++i) {
             const auto [c0, c1, r0, r1] = cells[i];
             const int32_t index = static_cast<int32_t>(i);
-            const size_t span = static_cast<size_t>(c1 - c0) + 1;
             uint32_t* row = fill + static_cast<size_t>(r0) * columns + static_cast<size_t>(c0);
-            for (int r = r0; r <= r1; ++r, row += columns) {
-                for (size_t k = 0; k < span; ++k)
-                    entries[row[k]++] = index;
+            const uint32_t* const last = fill + static_cast<size_t>(r1) * columns + static_cast<size_t>(c0);
+            // Most boxes lie in one or two columns: those rows are filled
+            // without a loop across.
+            switch (c1 - c0) {
+            case 0:
+                for (; row <= last; row += columns)
+                    entries[row[0]++] = index;
+                break;
+            case 1:
+                for (; row <= last; row += columns) {
+                    entries[row[0]++] = index;
+                    entries[row[1]++] = index;
+                }
+                break;
+            default: {
+                const size_t span = static_cast<size_t>(c1 - c0) + 1;
+                for (; row <= last; row += columns) {
+                    for (size_t k = 0; k < span; ++k)
+                        entries[row[k]++] = index;
+                }
+            }
             }
         }
         tested_.fill(Tested{});
