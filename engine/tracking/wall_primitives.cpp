@@ -669,11 +669,12 @@ struct Range {
 // A box or the part of a column that a search looks in, as four float lanes:
 // a box's low x, negated high x, low z and negated high z; a part's high x,
 // negated low x, high z and negated low z. A box meets a part when no lane of
-// the box exceeds the part's. Rounding to float never turns a meeting into a
-// miss (rounding keeps every order), so the lanes can only test more.
+// the box exceeds the part's. Rounding to the nearest float keeps every order
+// with a float, and a crossing is a float point: the cells and the parts that
+// the lanes meet hold every crossing that the boxes in doubles hold.
 using BoxLanes = float __attribute__((vector_size(16)));
 
-// The lanes {a.first, -a.second, b.first, -b.second}, each rounded to float.
+// The lanes {a0, -a1, b0, -b1}, each rounded to the nearest float.
 [[gnu::always_inline]] inline BoxLanes SignedLanesOf(double a0, double a1, double b0, double b1)
 {
 #if defined(__SSE2__)
@@ -712,17 +713,14 @@ public:
         const std::vector<WallCrossingSegment>& segments = table_.segments;
         ready_ = false;
         stamp_ = 0;
-        boxes_.clear();
         if (segments.size() < kMinimumSegments)
             return;
         // The tables are written through local pointers, sized first: through
         // the members, every store into a table could be a store into the
         // grid's own fields, which would be read again.
         const size_t count = segments.size();
-        boxes_.resize(count);
         lanes_.resize(count);
         cells_.resize(count);
-        Box* const boxes = boxes_.data();
         BoxLanes* const lanes = lanes_.data();
         const WallCrossingSegment* const segment = segments.data();
         Range x{1e30, -1e30}, z{1e30, -1e30};
@@ -739,7 +737,6 @@ public:
             // exactly; only the parallel marker lies elsewhere.
             if (s.slope == kVerticalSlope && !(bx.low <= kNoIntersection && kNoIntersection <= bx.high))
                 bx = {s.ux, s.ux};
-            boxes[i] = {bx, bz};
             lanes[i] = BoxLanesOf(bx, bz);
             x = {std::min(x.low, bx.low), std::max(x.high, bx.high)};
             z = {std::min(z.low, bz.low), std::max(z.high, bz.high)};
@@ -753,15 +750,16 @@ public:
         cellX_ = (x.high - x.low) / columns_ + 1e-9;
         cellZ_ = (z.high - z.low) / rows_ + 1e-9;
         starts_.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
-        // Each box's cells, found once for both passes.
+        // Each box's cells, found once for both passes, from its lanes.
         Cells* const cells = cells_.data();
         for (size_t i = 0; i < count; ++i) {
-            const Box& box = boxes[i];
-            cells[i] = {Column(box.x.low), Column(box.x.high), Row(box.z.low), Row(box.z.high)};
+            const BoxLanes box = lanes[i];
+            cells[i] = {Column(box[0]), Column(-box[1]), Row(box[2]), Row(-box[3])};
         }
-        // Counted, then filled: each cell's entries in segment order. A box adds one to each cell of its rectangle: marked at the
-        // rectangle's four corners in a table one wider and one higher, whose
-        // sums along rows, then columns, give each cell's count.
+        // Counted, then filled: each cell's entries in segment order. A box
+        // adds one to each cell of its rectangle: marked at the rectangle's
+        // four corners in a table one wider and one higher, whose sums along
+        // rows, then columns, give each cell's count.
         const size_t columns = static_cast<size_t>(columns_);
         const size_t wide = columns + 1;
         corners_.assign(wide * (static_cast<size_t>(rows_) + 1), 0);
@@ -900,9 +898,6 @@ public:
 private:
     static constexpr size_t kMinimumSegments = 64;
     static constexpr int kMaxSide = 1024;
-    struct Box {
-        Range x, z;
-    };
     struct Cells {
         int c0, c1, r0, r1;
     };
@@ -998,7 +993,6 @@ private:
     Range x_{0, 0}, z_{0, 0};
     double cell_ = 1.0, cellX_ = 1.0, cellZ_ = 1.0;
     int columns_ = 1, rows_ = 1;
-    std::vector<Box> boxes_;
     std::vector<Cells> cells_;
     // Each segment's box as the search tests it.
     std::vector<BoxLanes> lanes_;
