@@ -971,6 +971,8 @@ private:
             const int32_t index = entries[i];
             if (!Meets(lanes[index], part))
                 continue;
+            // Hashed, not masked: a cell's segments come from walls far apart in
+            // layer order, often a multiple of a power of two apart.
             Tested& note = tested[(static_cast<uint32_t>(index) * 0x9E3779B1u) >> (32 - kTestedBits)];
             if (note.stamp == stamp && note.index == index)
                 continue;
