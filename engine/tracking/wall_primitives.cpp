@@ -713,7 +713,8 @@ public:
         const std::vector<WallCrossingSegment>& segments = table_.segments;
         ready_ = false;
         stamp_ = 0;
-        if (segments.size() < kMinimumSegments)
+        // (Each entry is a lane offset in 32 bits.)
+        if (segments.size() < kMinimumSegments || segments.size() > UINT32_MAX / sizeof(BoxLanes))
             return;
         // The tables are written through local pointers, sized first: through
         // the members, every store into a table could be a store into the
@@ -793,10 +794,10 @@ public:
         entries_.resize(starts_.back());
         fill_.assign(starts_.begin(), starts_.end() - 1);
         uint32_t* const fill = fill_.data();
-        int32_t* const entries = entries_.data();
+        uint32_t* const entries = entries_.data();
         for (size_t i = 0; i < count; ++i) {
             const auto [c0, c1, r0, r1] = cells[i];
-            const int32_t index = static_cast<int32_t>(i);
+            const uint32_t at = static_cast<uint32_t>(i * sizeof(BoxLanes));
             uint32_t* row = fill + static_cast<size_t>(r0) * columns + static_cast<size_t>(c0);
             const uint32_t* const last = fill + static_cast<size_t>(r1) * columns + static_cast<size_t>(c0);
             // Most boxes lie in one or two columns: those rows are filled
@@ -804,19 +805,19 @@ public:
             switch (c1 - c0) {
             case 0:
                 for (; row <= last; row += columns)
-                    entries[row[0]++] = index;
+                    entries[row[0]++] = at;
                 break;
             case 1:
                 for (; row <= last; row += columns) {
-                    entries[row[0]++] = index;
-                    entries[row[1]++] = index;
+                    entries[row[0]++] = at;
+                    entries[row[1]++] = at;
                 }
                 break;
             default: {
                 const size_t span = static_cast<size_t>(c1 - c0) + 1;
                 for (; row <= last; row += columns) {
                     for (size_t k = 0; k < span; ++k)
-                        entries[row[k]++] = index;
+                        entries[row[k]++] = at;
                 }
             }
             }
@@ -962,15 +963,16 @@ private:
     // crossing.
     void VisitCell(size_t cell, BoxLanes part, Search* search)
     {
-        const BoxLanes* const lanes = lanes_.data();
-        const int32_t* const entries = entries_.data();
+        const char* const lanes = reinterpret_cast<const char*>(lanes_.data());
+        const uint32_t* const entries = entries_.data();
         Tested* const tested = tested_.data();
         const uint32_t stamp = stamp_;
         const uint32_t end = starts_[cell + 1];
         for (uint32_t i = starts_[cell]; i < end; ++i) {
-            const int32_t index = entries[i];
-            if (!Meets(lanes[index], part))
+            const uint32_t at = entries[i];
+            if (!Meets(*reinterpret_cast<const BoxLanes*>(lanes + at), part))
                 continue;
+            const int32_t index = static_cast<int32_t>(at / sizeof(BoxLanes));
             // Hashed, not masked: a cell's segments come from walls far apart in
             // layer order, often a multiple of a power of two apart.
             Tested& note = tested[(static_cast<uint32_t>(index) * 0x9E3779B1u) >> (32 - kTestedBits)];
@@ -999,9 +1001,10 @@ private:
     // Each segment's box as the search tests it.
     std::vector<BoxLanes> lanes_;
     std::vector<int32_t> corners_;
-    // Each cell's segments, in segment order.
+    // Each cell's segments in segment order, as the offsets of their lanes
+    // (which the search reads for every entry, the index only for a few).
     std::vector<uint32_t> starts_, fill_;
-    std::vector<int32_t> entries_;
+    std::vector<uint32_t> entries_;
     std::array<Tested, std::size_t{1} << kTestedBits> tested_{};
     uint32_t stamp_ = 0;
     bool ready_ = false;
