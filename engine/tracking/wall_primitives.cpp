@@ -22,12 +22,17 @@
 #include "engine/tracking/wall_attachments.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
 #include <new>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 constexpr int16_t kFixedPointKind = 10;  // OptimizeWall never removes it
@@ -661,6 +666,36 @@ struct Range {
     double low, high;
 };
 
+// A box or the part of a column that a search looks in, as four float lanes:
+// a box's low x, negated high x, low z and negated high z; a part's high x,
+// negated low x, high z and negated low z. A box meets a part when no lane of
+// the box exceeds the part's. Rounding to the nearest float keeps every order
+// with a float, and a crossing is a float point: the cells and the parts that
+// the lanes meet hold every crossing that the boxes in doubles hold.
+using BoxLanes = float __attribute__((vector_size(16)));
+
+// The lanes {a0, -a1, b0, -b1}, each rounded to the nearest float.
+[[gnu::always_inline]] inline BoxLanes SignedLanesOf(double a0, double a1, double b0, double b1)
+{
+#if defined(__SSE2__)
+    const __m128 a = _mm_cvtpd_ps(_mm_set_pd(a1, a0));
+    const __m128 b = _mm_cvtpd_ps(_mm_set_pd(b1, b0));
+    return _mm_xor_ps(_mm_movelh_ps(a, b), _mm_set_ps(-0.0f, 0.0f, -0.0f, 0.0f));
+#else
+    return BoxLanes{static_cast<float>(a0), -static_cast<float>(a1), static_cast<float>(b0), -static_cast<float>(b1)};
+#endif
+}
+BoxLanes BoxLanesOf(Range x, Range z) { return SignedLanesOf(x.low, x.high, z.low, z.high); }
+BoxLanes PartLanesOf(Range x, Range z) { return SignedLanesOf(x.high, x.low, z.high, z.low); }
+[[gnu::always_inline]] inline bool Meets(BoxLanes box, BoxLanes part)
+{
+#if defined(__SSE2__)
+    return _mm_movemask_ps(_mm_cmpgt_ps(box, part)) == 0;
+#else
+    return !(box[0] > part[0]) && !(box[1] > part[1]) && !(box[2] > part[2]) && !(box[3] > part[3]);
+#endif
+}
+
 // A grid over the places where a crossing with each segment can be accepted:
 // within the segment's length of both its ends. A search runs the exact test
 // over the segments of the cells that the ray's crossings can lie in, nearest
@@ -678,13 +713,20 @@ public:
         const std::vector<WallCrossingSegment>& segments = table_.segments;
         ready_ = false;
         stamp_ = 0;
-        boxes_.clear();
-        if (segments.size() < kMinimumSegments)
+        // (Each entry is a lane offset in 32 bits.)
+        if (segments.size() < kMinimumSegments || segments.size() > UINT32_MAX / sizeof(BoxLanes))
             return;
-        std::vector<Box>& boxes = boxes_;
-        boxes.reserve(segments.size());
+        // The tables are written through local pointers, sized first: through
+        // the members, every store into a table could be a store into the
+        // grid's own fields, which would be read again.
+        const size_t count = segments.size();
+        lanes_.resize(count);
+        cells_.resize(count);
+        BoxLanes* const lanes = lanes_.data();
+        const WallCrossingSegment* const segment = segments.data();
         Range x{1e30, -1e30}, z{1e30, -1e30};
-        for (const WallCrossingSegment& s : segments) {
+        for (size_t i = 0; i < count; ++i) {
+            const WallCrossingSegment& s = segment[i];
             const double reach = static_cast<double>(s.length) + 1.0;
             Range bx{std::max(s.ux, s.vx) - reach, std::min(s.ux, s.vx) + reach};
             const Range bz{std::max(s.uz, s.vz) - reach, std::min(s.uz, s.vz) + reach};
@@ -696,7 +738,7 @@ public:
             // exactly; only the parallel marker lies elsewhere.
             if (s.slope == kVerticalSlope && !(bx.low <= kNoIntersection && kNoIntersection <= bx.high))
                 bx = {s.ux, s.ux};
-            boxes.push_back({bx, bz});
+            lanes[i] = BoxLanesOf(bx, bz);
             x = {std::min(x.low, bx.low), std::max(x.high, bx.high)};
             z = {std::min(z.low, bz.low), std::max(z.high, bz.high)};
         }
@@ -709,24 +751,22 @@ public:
         cellX_ = (x.high - x.low) / columns_ + 1e-9;
         cellZ_ = (z.high - z.low) / rows_ + 1e-9;
         starts_.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
-        // Each box's cells, found once for both passes.
-        std::vector<Cells>& cells = cells_;
-        cells.clear();
-        cells.reserve(boxes.size());
-        for (const Box& box : boxes)
-            cells.push_back({Column(box.x.low), Column(box.x.high), Row(box.z.low), Row(box.z.high)});
-        // Counted, then filled: each cell's entries in segment order. The
-        // tables are reached through local pointers and the width through a
-        // local copy: through the members, every store into a table could be
-        // a store into the grid's own fields, which would be read again.
-        // A box adds one to each cell of its rectangle: marked at the
-        // rectangle's four corners in a table one wider and one higher, whose
-        // sums along rows, then columns, give each cell's count.
+        // Each box's cells, found once for both passes, from its lanes.
+        Cells* const cells = cells_.data();
+        for (size_t i = 0; i < count; ++i) {
+            const BoxLanes box = lanes[i];
+            cells[i] = {Column(box[0]), Column(-box[1]), Row(box[2]), Row(-box[3])};
+        }
+        // Counted, then filled: each cell's entries in segment order. A box
+        // adds one to each cell of its rectangle: marked at the rectangle's
+        // four corners in a table one wider and one higher, whose sums along
+        // rows, then columns, give each cell's count.
         const size_t columns = static_cast<size_t>(columns_);
         const size_t wide = columns + 1;
         corners_.assign(wide * (static_cast<size_t>(rows_) + 1), 0);
         int32_t* const corner = corners_.data();
-        for (const auto& [c0, c1, r0, r1] : cells) {
+        for (size_t i = 0; i < count; ++i) {
+            const auto [c0, c1, r0, r1] = cells[i];
             int32_t* const top = corner + static_cast<size_t>(r0) * wide;
             int32_t* const below = corner + static_cast<size_t>(r1 + 1) * wide;
             ++top[c0];
@@ -754,20 +794,35 @@ public:
         entries_.resize(starts_.back());
         fill_.assign(starts_.begin(), starts_.end() - 1);
         uint32_t* const fill = fill_.data();
-        int32_t* const entries = entries_.data();
-        const Cells* const boxCells = cells.data();
-        const size_t boxCount = cells.size();
-        for (size_t i = 0; i < boxCount; ++i) {
-            const auto [c0, c1, r0, r1] = boxCells[i];
-            const int32_t index = static_cast<int32_t>(i);
-            const size_t span = static_cast<size_t>(c1 - c0) + 1;
+        uint32_t* const entries = entries_.data();
+        for (size_t i = 0; i < count; ++i) {
+            const auto [c0, c1, r0, r1] = cells[i];
+            const uint32_t at = static_cast<uint32_t>(i * sizeof(BoxLanes));
             uint32_t* row = fill + static_cast<size_t>(r0) * columns + static_cast<size_t>(c0);
-            for (int r = r0; r <= r1; ++r, row += columns) {
-                for (size_t k = 0; k < span; ++k)
-                    entries[row[k]++] = index;
+            const uint32_t* const last = fill + static_cast<size_t>(r1) * columns + static_cast<size_t>(c0);
+            // Most boxes lie in one or two columns: those rows are filled
+            // without a loop across.
+            switch (c1 - c0) {
+            case 0:
+                for (; row <= last; row += columns)
+                    entries[row[0]++] = at;
+                break;
+            case 1:
+                for (; row <= last; row += columns) {
+                    entries[row[0]++] = at;
+                    entries[row[1]++] = at;
+                }
+                break;
+            default: {
+                const size_t span = static_cast<size_t>(c1 - c0) + 1;
+                for (; row <= last; row += columns) {
+                    for (size_t k = 0; k < span; ++k)
+                        entries[row[k]++] = at;
+                }
+            }
             }
         }
-        seen_.assign(segments.size(), 0);
+        tested_.fill(Tested{});
         ready_ = true;
     }
 
@@ -791,7 +846,10 @@ public:
         if (!std::isfinite(px.low) || !std::isfinite(px.high) || !std::isfinite(pz.low) || !std::isfinite(pz.high))
             return false;
         Search search(ray);
-        ++stamp_;
+        if (++stamp_ == 0) {
+            tested_.fill(Tested{});
+            stamp_ = 1;
+        }
         const float dx = tx - sx;
         // The ray's slope as the intersection takes it.
         const float slope = ray.line.slope;
@@ -841,12 +899,15 @@ public:
 private:
     static constexpr size_t kMinimumSegments = 64;
     static constexpr int kMaxSide = 1024;
-    struct Box {
-        Range x, z;
-    };
     struct Cells {
         int c0, c1, r0, r1;
     };
+    // A segment that a search has tested: the search's stamp and the index.
+    struct Tested {
+        uint32_t stamp = 0;
+        int32_t index = -1;
+    };
+    static constexpr int kTestedBits = 6;
 
     int Column(double x) const { return CellOf((x - x_.low) / cellX_, columns_); }
     int Row(double z) const { return CellOf((z - z_.low) / cellZ_, rows_); }
@@ -878,6 +939,7 @@ private:
     // `z` the column's part where crossings can lie.
     void VisitColumn(int c, Range x, Range z, int r0, int r1, Search* search)
     {
+        const BoxLanes part = PartLanesOf(x, z);
         const double sx = search->ray.sx, sz = search->ray.sz;
         const double gapX = sx < x.low ? x.low - sx : (sx > x.high ? sx - x.high : 0.0);
         const int start = std::clamp(Row(sz), r0, r1);
@@ -889,24 +951,34 @@ private:
                 const double gapZ = sz < bottom ? bottom - sz : (sz > top ? sz - top : 0.0);
                 if (std::sqrt(gapX * gapX + gapZ * gapZ) > search->Limit())
                     break;
-                VisitCell(static_cast<size_t>(r) * columns_ + c, x, z, search);
+                VisitCell(static_cast<size_t>(r) * columns_ + c, part, search);
             }
         }
     }
 
     // A cell's segments whose box meets the part of the cell's column where
-    // the ray's crossings lie. A segment whose box misses it here is left
-    // unmarked: its box may meet that part in another column.
-    void VisitCell(size_t cell, Range x, Range z, Search* search)
+    // the ray's crossings lie. A segment already tested by this search is
+    // noted in `tested_`, a small table that a search keeps in the nearest
+    // cache; one whose note another has taken is tested again, to the same
+    // crossing.
+    void VisitCell(size_t cell, BoxLanes part, Search* search)
     {
-        for (uint32_t i = starts_[cell]; i < starts_[cell + 1]; ++i) {
-            const int32_t index = entries_[i];
-            if (seen_[static_cast<size_t>(index)] == stamp_)
+        const char* const lanes = reinterpret_cast<const char*>(lanes_.data());
+        const uint32_t* const entries = entries_.data();
+        Tested* const tested = tested_.data();
+        const uint32_t stamp = stamp_;
+        const uint32_t end = starts_[cell + 1];
+        for (uint32_t i = starts_[cell]; i < end; ++i) {
+            const uint32_t at = entries[i];
+            if (!Meets(*reinterpret_cast<const BoxLanes*>(lanes + at), part))
                 continue;
-            const Box& box = boxes_[static_cast<size_t>(index)];
-            if (box.x.high < x.low || box.x.low > x.high || box.z.high < z.low || box.z.low > z.high)
+            const int32_t index = static_cast<int32_t>(at / sizeof(BoxLanes));
+            // Hashed, not masked: a cell's segments come from walls far apart in
+            // layer order, often a multiple of a power of two apart.
+            Tested& note = tested[(static_cast<uint32_t>(index) * 0x9E3779B1u) >> (32 - kTestedBits)];
+            if (note.stamp == stamp && note.index == index)
                 continue;
-            seen_[static_cast<size_t>(index)] = stamp_;
+            note = Tested{stamp, index};
             WallCrossing crossing;
             float squared = 0.0f;
             if (!AcceptedCrossing(search->ray, table_, static_cast<size_t>(index), search->bestSquared, &crossing,
@@ -925,12 +997,15 @@ private:
     Range x_{0, 0}, z_{0, 0};
     double cell_ = 1.0, cellX_ = 1.0, cellZ_ = 1.0;
     int columns_ = 1, rows_ = 1;
-    std::vector<Box> boxes_;
     std::vector<Cells> cells_;
+    // Each segment's box as the search tests it.
+    std::vector<BoxLanes> lanes_;
     std::vector<int32_t> corners_;
+    // Each cell's segments in segment order, as the offsets of their lanes
+    // (which the search reads for every entry, the index only for a few).
     std::vector<uint32_t> starts_, fill_;
-    std::vector<int32_t> entries_;
-    std::vector<uint32_t> seen_;
+    std::vector<uint32_t> entries_;
+    std::array<Tested, std::size_t{1} << kTestedBits> tested_{};
     uint32_t stamp_ = 0;
     bool ready_ = false;
 };

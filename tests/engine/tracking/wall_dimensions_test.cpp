@@ -376,6 +376,104 @@ TEST_F(WallDimensionsTest, OnlyTheSkippedSegmentIsLeftOut)
     }
 }
 
+// A long wall spans many cells of the index and is tested in the first cells
+// a slanted ray visits; a short wall on the same line, met by the ray at the
+// very same place, lies in a cell visited later. The tie goes to the first in
+// layer order, as in the walk, and a skipped one gives the crossing to the
+// other, whichever cell either is found in.
+TEST_F(WallDimensionsTest, EquallyNearCrossingsFoundInDifferentCellsGoToTheFirstInLayerOrder)
+{
+    // Short walls spread over the ground keep the cells small; none lies
+    // near the ray's diagonal.
+    for (int i = 0; i < 20; ++i) {
+        for (int j = 0; j < 20; ++j) {
+            const float x = 25.0f + static_cast<float>(i) * 50.0f, z = 25.0f + static_cast<float>(j) * 50.0f;
+            if (std::fabs(x - z) > 40.0f)
+                WallOf(6, {{x, z - 5}, {x, z + 5}});
+        }
+    }
+    Layer* layer = doc->itsCurLayer;
+    struct Case {
+        const char* name;
+        bool longFirst;
+        bool skipLong, skipShort;
+        bool longWins;
+    };
+    const Case cases[] = {
+        {"the short one first", false, false, false, false},
+        {"the long one first", true, false, false, true},
+        {"the short one first, skipped", false, false, true, true},
+        {"the long one first, skipped", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Objex* longWall = nullptr;
+        Objex* shortWall = nullptr;
+        for (int k = 0; k < 2; ++k) {
+            if ((k == 0) == c.longFirst)
+                longWall = WallOf(6, {{-40, 500}, {1040, 500}});
+            else
+                shortWall = WallOf(6, {{480, 500}, {520, 500}});
+        }
+        const Objex* skipped = c.skipLong ? longWall : (c.skipShort ? shortWall : nullptr);
+        const Poinz* a = skipped ? skipped->firstPoint : nullptr;
+        const Poinz* b = skipped ? skipped->firstPoint->next : nullptr;
+        // From the start's side, and from the far side with the other walls
+        // visited first.
+        for (const auto& [from, to] : {std::pair<FloatPoint, FloatPoint>{{100, 100}, {900, 900}},
+                                       std::pair<FloatPoint, FloatPoint>{{900, 900}, {-5000, -5000}}}) {
+            const auto walked =
+                FindNearestWallCrossing(from.floatH, from.floatV, to.floatH, to.floatV, layer, a, b);
+            std::optional<WallCrossing> indexed;
+            {
+                const ScopedWallSegments segments(layer);
+                indexed = FindNearestWallCrossing(from.floatH, from.floatV, to.floatH, to.floatV, layer, a, b);
+            }
+            for (const auto& found : {walked, indexed}) {
+                ASSERT_TRUE(found.has_value()) << c.name;
+                EXPECT_EQ(found->wall, c.longWins ? longWall : shortWall) << c.name << " from " << from.floatH;
+                EXPECT_EQ(found->x, 500.0f) << c.name;
+                EXPECT_EQ(found->z, 500.0f) << c.name;
+            }
+        }
+        DeleteObj(longWall);
+        DeleteObj(shortWall);
+    }
+}
+
+// The outermost walls of a row of vertical walls bound the index, and a
+// search's part of the first or last column ends exactly on them: a box that
+// only touches the part is still searched.
+TEST_F(WallDimensionsTest, AWallOnTheEdgeOfTheIndexIsFound)
+{
+    std::vector<Objex*> walls;
+    for (int i = 0; i < 70; ++i)
+        walls.push_back(WallOf(6, {{static_cast<float>(i) * 10.0f, 0}, {static_cast<float>(i) * 10.0f, 100}}));
+    Layer* layer = doc->itsCurLayer;
+    struct Case {
+        FloatPoint from, to;
+        const Objex* wall;
+    };
+    const Case cases[] = {
+        {{-50, 37}, {32000, 37}, walls.front()},
+        {{740, 37}, {-32000, 37}, walls.back()},
+    };
+    for (const Case& c : cases) {
+        const auto walked = FindNearestWallCrossing(c.from.floatH, c.from.floatV, c.to.floatH, c.to.floatV, layer,
+                                                    nullptr, nullptr);
+        std::optional<WallCrossing> indexed;
+        {
+            const ScopedWallSegments segments(layer);
+            indexed = FindNearestWallCrossing(c.from.floatH, c.from.floatV, c.to.floatH, c.to.floatV, layer,
+                                              nullptr, nullptr);
+        }
+        for (const auto& found : {walked, indexed}) {
+            ASSERT_TRUE(found.has_value()) << c.from.floatH;
+            EXPECT_EQ(found->wall, c.wall) << c.from.floatH;
+            EXPECT_EQ(found->z, 37.0f) << c.from.floatH;
+        }
+    }
+}
+
 // Only a wall dimension among the children of a wall is measured: a door, or
 // a dimension handed with a parent that is not a wall, keeps its record.
 TEST_F(WallDimensionsTest, OnlyAWallDimensionOfAWallIsMeasured)
