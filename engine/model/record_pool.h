@@ -63,10 +63,7 @@ public:
         return TakeAny();
     }
     // Returns a record's room to the pool; null is ignored.
-    void GiveBack(void* record)
-    {
-        GiveBackAsking(record, [this](const Block* block, const void* given) { AskForLater(block, given); });
-    }
+    void GiveBack(void* record) { GiveBackAsking<0>(record); }
     // GiveBack for a record of this pool's type, whose size then counts the
     // lines asked for ahead where it is compiled: a design's dispose gives
     // back all its records so, and looking the count up cost a jump each.
@@ -75,9 +72,7 @@ public:
     [[gnu::always_inline]] void GiveBackRecord(Record* record)
     {
         static_assert(!std::is_void_v<Record>);
-        GiveBackAsking(record, [](const Block* block, const void* given) {
-            AskForLaterSized<sizeof(Record)>(block, given);
-        });
+        GiveBackAsking<SlotSize(sizeof(Record))>(record);
     }
 
     // Records out of use but not given back, linked through the pointer at
@@ -138,15 +133,21 @@ private:
     void GiveBackAny(void* record);
     // Freeing a design gives back record after record of blocks already
     // listed with room (never the block at hand): that step inline, what
-    // GiveBackAny would do in that state.
-    template <typename AskLater>
-    [[gnu::always_inline]] void GiveBackAsking(void* record, AskLater askLater)
+    // GiveBackAny would do in that state. kSlot is the record's slot size
+    // where the caller knows it, 0 for this pool's. No lambda or call for
+    // the ask ahead: one that only prefetches counts as free of effects,
+    // and the compiler drops it before inlining it.
+    template <std::size_t kSlot>
+    [[gnu::always_inline]] void GiveBackAsking(void* record)
     {
 #ifndef DOMISTO_POOL_USES_HEAP
         if (record) {
             Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
             if (block->listed == kWithRoom && block->live > 1) {
-                askLater(block, record);
+                if constexpr (kSlot == 0)
+                    AskForLater(block, record);
+                else
+                    AskForLaterSized<kSlot>(block, record);
                 --block->live;
                 *static_cast<void**>(record) = block->freeList;
                 block->freeList = record;
@@ -154,8 +155,6 @@ private:
                 return;
             }
         }
-#else
-        (void)askLater;
 #endif
         GiveBackAny(record);
     }
@@ -213,13 +212,12 @@ private:
         if (later < reinterpret_cast<const char*>(block) + kBlockBytes)
             AskFor(later);
     }
-    // AskForLater for a record of RecordSize bytes: the same lines.
-    template <std::size_t RecordSize>
+    // AskForLater for records in slots of kSlot bytes: the same lines.
+    template <std::size_t kSlot>
     [[gnu::always_inline]] static void AskForLaterSized(const Block* block, const void* record)
     {
         if (sAllBlocks < kAskAheadFromBlocks)
             return;
-        constexpr std::size_t kSlot = SlotSize(RecordSize);
         const char* const later = static_cast<const char*>(record) + kAheadSlots * kSlot;
         if (later < reinterpret_cast<const char*>(block) + kBlockBytes) {
             [&]<std::size_t... Line>(std::index_sequence<Line...>) __attribute__((always_inline)) {
