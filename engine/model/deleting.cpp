@@ -27,7 +27,8 @@ bool IsDimensionType(int16_t type) { return type >= 100 && type <= 108; }
 
 // Set while DeleteDesignObjects frees a design whole: no list or hint that
 // outlives the design can name its objects, so they are not taken out of
-// their lists one by one.
+// their lists one by one, and the links and lists of an object given back
+// are not cleared first (Leaves::kRoomOnly below).
 bool sFreeingWholeDesign = false;
 
 // Asks for the lines from a record's start through its size, for a record
@@ -70,7 +71,7 @@ void DeleteOwnedList(Objex* first)
         DeleteTrimProfiles(record);
     // What its delete does, without the call: the record has nothing to destroy.
     static_assert(std::is_trivially_destructible_v<TrimRecord>);
-    pool.GiveBack(record);
+    pool.GiveBackRecord(record);
 }
 
 void DeleteProfile(Objex*& profile, uint8_t& customFlag)
@@ -112,7 +113,7 @@ void DeleteAttachmentRecord(AttachmentRecord* record)
         DeleteAttachmentLists(record);
     // What its delete does, without the call: the record has nothing to destroy.
     static_assert(std::is_trivially_destructible_v<AttachmentRecord>);
-    AttachmentRecordPool().GiveBack(record);
+    AttachmentRecordPool().GiveBackRecord(record);
 }
 
 void DeleteRoofAttachmentRecord(RoofAttachmentRecord* record)
@@ -357,7 +358,7 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
         delete[] static_cast<char*>(data);
         // What the font's delete does, without the call: nothing to destroy.
         static_assert(std::is_trivially_destructible_v<LOGFONT>);
-        FontRecordPool().GiveBack(reinterpret_cast<LOGFONT*>(object->optionValue));
+        FontRecordPool().GiveBackRecord(reinterpret_cast<LOGFONT*>(object->optionValue));
         object->optionValue = 0;
         break;
     case DataKind::kDimensionLabel:
@@ -396,6 +397,13 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
     object->typeData = nullptr;
 }
 
+// Whether an object's freeing leaves it as an empty object (for a caller
+// that keeps it) or only gives its room back, as the whole-design dispose
+// does: nothing reads an object given back, and its links and lists then
+// stay as they were.
+enum class Leaves : bool { kEmptyObject, kRoomOnly };
+
+template <Leaves kLeaves>
 [[gnu::always_inline]] inline void FreeObjectPoints(Objex* object)
 {
     if (!object)
@@ -408,24 +416,34 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
     for (Poinz* point = object->firstPoint; point;) {
         Poinz* next = point->next;
         if (next) {
-            AskForRecord<sizeof(Poinz)>(next);
-            // A record seldom starts a line: its last line (with the link
-            // read next) is one more.
-            __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Poinz) - 1);
+            // The lines its freeing reads: its start (given back through
+            // it), its link and a wall point's trims; the other lines of a
+            // point are not read.
+            const char* const bytes = reinterpret_cast<const char*>(next);
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + offsetof(Poinz, next));
+            if (trims) {
+                __builtin_prefetch(bytes + offsetof(Poinz, leftTrim));
+                __builtin_prefetch(bytes + offsetof(Poinz, rightTrim));
+            }
         }
         if (trims) {
             FreeTrimRecord(point->leftTrim, *trims);
             FreeTrimRecord(point->rightTrim, *trims);
         }
-        points.GiveBack(point);
+        points.GiveBackRecord(point);
         point = next;
     }
-    object->firstPoint = nullptr;
-    object->lastPointHint = nullptr;
-    object->pointCount = 0;
+    if constexpr (kLeaves == Leaves::kEmptyObject) {
+        object->firstPoint = nullptr;
+        object->lastPointHint = nullptr;
+        object->pointCount = 0;
+    }
 }
 // DeleteObj's steps, inline in the loops that free a layer's objects and an
-// object's lists: most of a design's objects are freed there.
+// object's lists: most of a design's objects are freed there. kRoomOnly
+// while a design is freed whole.
+template <Leaves kLeaves>
 [[gnu::always_inline]] inline void FreeObject(Objex* object)
 {
     if (!object)
@@ -438,7 +456,7 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
         if (object->type != kPhotoObj)
             object->sourceObject = nullptr;
     }
-    if (sFreeingWholeDesign) {
+    if constexpr (kLeaves == Leaves::kRoomOnly) {
         // The design's layers let go of their hints before the first object
         // went; its own layer, when that is none of the design's, can still
         // name it.
@@ -451,38 +469,80 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
         ForgetObjectHints(object);
     }
     FreeObjectData(object);
-    FreeObjectPoints(object);
+    FreeObjectPoints<kLeaves>(object);
     if (object->plantInfo) {
         gLibraryHooks.DeletePlantInfo(object->plantInfo);
         object->plantInfo = nullptr;
     }
     delete[] object->name;
-    object->name = nullptr;
     if (object->type == kPhotoObj) {
         delete[] static_cast<char*>(object->sourceObject);
         object->sourceObject = nullptr;
     }
-    Objex* children = object->firstChild;
-    object->firstChild = nullptr;
+    // Each list let go before it is freed: its objects, unlinked one by one,
+    // then leave this one alone.
+    Objex* const children = object->firstChild;
+    if constexpr (kLeaves == Leaves::kEmptyObject) {
+        object->name = nullptr;
+        object->firstChild = nullptr;
+    }
     DeleteOwnedList(children);
-    Objex* companions = object->firstCompanion;
-    object->firstCompanion = nullptr;
+    Objex* const companions = object->firstCompanion;
+    if constexpr (kLeaves == Leaves::kEmptyObject)
+        object->firstCompanion = nullptr;
     DeleteOwnedList(companions);
-    ObjectPool().GiveBack(object);
+    ObjectPool().GiveBackRecord(object);
 }
-}  // namespace
 
-void DeleteObj(Objex* object) { FreeObject(object); }
-
-void DeleteObjectList(Objex* first)
+template <Leaves kLeaves>
+void FreeObjectList(Objex* first)
 {
     while (first) {
         Objex* next = first->next;
-        first->prev = nullptr;
-        first->next = nullptr;
-        FreeObject(first);
+        if constexpr (kLeaves == Leaves::kEmptyObject) {
+            first->prev = nullptr;
+            first->next = nullptr;
+        }
+        FreeObject<kLeaves>(first);
         first = next;
     }
+}
+
+template <Leaves kLeaves>
+void FreeLayerObjects(Layer* layer)
+{
+    Objex* object = layer->firstObject;
+    layer->firstObject = nullptr;
+    layer->lastObjectHint = nullptr;
+    while (object) {
+        Objex* next = object->next;
+        if (next)  // asked for early, as the points are
+            AskForRecord<sizeof(Objex)>(next);
+        if constexpr (kLeaves == Leaves::kEmptyObject) {
+            object->prev = nullptr;
+            object->next = nullptr;
+        }
+        FreeObject<kLeaves>(object);
+        gRefreshRender = 1;
+        object = next;
+    }
+}
+}  // namespace
+
+void DeleteObj(Objex* object)
+{
+    if (sFreeingWholeDesign)
+        FreeObject<Leaves::kRoomOnly>(object);
+    else
+        FreeObject<Leaves::kEmptyObject>(object);
+}
+
+void DeleteObjectList(Objex* first)
+{
+    if (sFreeingWholeDesign)
+        FreeObjectList<Leaves::kRoomOnly>(first);
+    else
+        FreeObjectList<Leaves::kEmptyObject>(first);
 }
 
 bool DeleteEntireWallObject(Objex* object)
@@ -531,7 +591,7 @@ void DeleteObjectData(Objex* object) { FreeObjectData(object); }
 
 void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord(trim, TrimRecordPool()); }
 
-void DeleteObjectPoints(Objex* object) { FreeObjectPoints(object); }
+void DeleteObjectPoints(Objex* object) { FreeObjectPoints<Leaves::kEmptyObject>(object); }
 
 
 void DeleteLayerObjects(Layer* layer)
@@ -539,19 +599,10 @@ void DeleteLayerObjects(Layer* layer)
     if (!layer)
         return;
     NoteModelChanged();
-    Objex* object = layer->firstObject;
-    layer->firstObject = nullptr;
-    layer->lastObjectHint = nullptr;
-    while (object) {
-        Objex* next = object->next;
-        if (next)  // asked for early, as the points are
-            AskForRecord<sizeof(Objex)>(next);
-        object->prev = nullptr;
-        object->next = nullptr;
-        FreeObject(object);
-        gRefreshRender = 1;
-        object = next;
-    }
+    if (sFreeingWholeDesign)
+        FreeLayerObjects<Leaves::kRoomOnly>(layer);
+    else
+        FreeLayerObjects<Leaves::kEmptyObject>(layer);
 }
 
 void DeleteDesignObjects(DocumentModel* document)

@@ -101,6 +101,7 @@ bool RecordPool::BeginFreshRun()
             block->~Block();
             BlockRoom::GiveBack(block);
             --blocks_;
+            --sAllBlocks;
         } else if (block->freeList || block->carved < capacity_) {
             List(block, kHeldBack);
         }
@@ -152,6 +153,7 @@ void* RecordPool::TakeAny()
             block = new (room) Block{};
             block->run = run_;
             ++blocks_;
+            ++sAllBlocks;
         }
         current_ = block;
     }
@@ -178,6 +180,7 @@ void RecordPool::GiveBackAny(void* record)
         block->~Block();
         BlockRoom::GiveBack(block);
         --blocks_;
+        --sAllBlocks;
         return;
     }
     *static_cast<void**>(record) = block->freeList;

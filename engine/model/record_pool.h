@@ -33,9 +33,9 @@ class RecordPool {
 public:
     // Records are aligned to 8 bytes (each is preceded by its block's address).
     constexpr explicit RecordPool(std::size_t recordSize)
-        : slotSize_(kPrefix + (recordSize + kPrefix - 1) / kPrefix * kPrefix),
+        : slotSize_(SlotSize(recordSize)),
           capacity_(static_cast<uint32_t>((kBlockBytes - kHeaderBytes) / slotSize_)),
-          askLines_(static_cast<uint32_t>((slotSize_ - kPrefix + 63) / 64 + 1)),
+          askLines_(static_cast<uint32_t>(AskLines(slotSize_))),
           aheadBytes_(kAheadSlots * slotSize_)
     {
     }
@@ -63,25 +63,16 @@ public:
         return TakeAny();
     }
     // Returns a record's room to the pool; null is ignored.
-    void GiveBack(void* record)
+    void GiveBack(void* record) { GiveBackAsking<0>(record); }
+    // GiveBack for a record of this pool's type, whose size then counts the
+    // lines asked for ahead where it is compiled: a design's dispose gives
+    // back all its records so, and looking the count up cost a jump each.
+    // (A record of another size would only aim the hint wrong.)
+    template <typename Record>
+    [[gnu::always_inline]] void GiveBackRecord(Record* record)
     {
-#ifndef DOMISTO_POOL_USES_HEAP
-        // Freeing a design gives back record after record of blocks already
-        // listed with room (never the block at hand): that step inline, what
-        // GiveBackAny would do in that state.
-        if (record) {
-            Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
-            if (block->listed == kWithRoom && block->live > 1) {
-                AskForLater(block, record);
-                --block->live;
-                *static_cast<void**>(record) = block->freeList;
-                block->freeList = record;
-                recent_ = block;
-                return;
-            }
-        }
-#endif
-        GiveBackAny(record);
+        static_assert(!std::is_void_v<Record>);
+        GiveBackAsking<SlotSize(sizeof(Record))>(record);
     }
 
     // Records out of use but not given back, linked through the pointer at
@@ -104,8 +95,9 @@ public:
     bool BeginFreshRun();
     void EndFreshRun();
 
-    // Blocks held (tests look at them).
+    // Blocks held, by this pool and by all pools together (tests look at them).
     std::size_t BlockCount() const { return blocks_; }
+    static std::size_t AllBlockCount() { return sAllBlocks; }
 
     static constexpr std::size_t kBlockBytes = 64 * 1024;
 
@@ -129,8 +121,43 @@ private:
     static constexpr uint8_t kWithRoom = 1;
     static constexpr uint8_t kHeldBack = 2;
 
+    static constexpr std::size_t SlotSize(std::size_t recordSize)
+    {
+        return kPrefix + (recordSize + kPrefix - 1) / kPrefix * kPrefix;
+    }
+    // One line more than the record's size in lines, since a record seldom
+    // starts a line.
+    static constexpr std::size_t AskLines(std::size_t slotSize) { return (slotSize - kPrefix + 63) / 64 + 1; }
+
     void* TakeAny();
     void GiveBackAny(void* record);
+    // Freeing a design gives back record after record of blocks already
+    // listed with room (never the block at hand): that step inline, what
+    // GiveBackAny would do in that state. kSlot is the record's slot size
+    // where the caller knows it, 0 for this pool's. No lambda or call for
+    // the ask ahead: one that only prefetches counts as free of effects,
+    // and the compiler drops it before inlining it.
+    template <std::size_t kSlot>
+    [[gnu::always_inline]] void GiveBackAsking(void* record)
+    {
+#ifndef DOMISTO_POOL_USES_HEAP
+        if (record) {
+            Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
+            if (block->listed == kWithRoom && block->live > 1) {
+                if constexpr (kSlot == 0)
+                    AskForLater(block, record);
+                else
+                    AskForLaterSized<kSlot>(block, record);
+                --block->live;
+                *static_cast<void**>(record) = block->freeList;
+                block->freeList = record;
+                recent_ = block;
+                return;
+            }
+        }
+#endif
+        GiveBackAny(record);
+    }
     // The next slot never handed out of a block with room for it.
     void* Carve(Block* block)
     {
@@ -144,9 +171,8 @@ private:
     void List(Block* block, uint8_t list);
     // A block's free list runs through records given back long ago, out of
     // the cache: the next one (all its lines) is asked for while the one
-    // taken before it is filled.
-    // One line more than the record's size in lines, since a record seldom
-    // starts a line. Unrolled: a loop over the lines cost more than the pop.
+    // taken before it is filled (AskLines of them).
+    // Unrolled: a loop over the lines cost more than the pop.
     // Always inline: a call doing nothing but prefetches counts as free of
     // effects, and the compiler drops it where it is not inlined early.
     [[gnu::always_inline]] void AskFor(const void* record) const
@@ -174,18 +200,35 @@ private:
     // The walks that free a design follow links to records out of the cache,
     // one wait each, where this asks for them far enough ahead. Only a hint:
     // a record out of that order costs a prefetch of lines no one reads.
-    // A pool of fewer blocks stays in the cache, and there the prefetches
-    // would only cost their instructions.
+    // The pools share the cache: while they hold fewer blocks together,
+    // their records stay in it, and there the prefetches would only cost
+    // their instructions. Counted over all pools, since the records of a
+    // small pool (the trims, the doors) are pushed out by the others'.
     [[gnu::always_inline]] void AskForLater(const Block* block, const void* record) const
     {
-        if (blocks_ < kAskAheadFromBlocks)
+        if (sAllBlocks < kAskAheadFromBlocks)
             return;
         const char* const later = static_cast<const char*>(record) + aheadBytes_;
         if (later < reinterpret_cast<const char*>(block) + kBlockBytes)
             AskFor(later);
     }
+    // AskForLater for records in slots of kSlot bytes: the same lines.
+    template <std::size_t kSlot>
+    [[gnu::always_inline]] static void AskForLaterSized(const Block* block, const void* record)
+    {
+        if (sAllBlocks < kAskAheadFromBlocks)
+            return;
+        const char* const later = static_cast<const char*>(record) + kAheadSlots * kSlot;
+        if (later < reinterpret_cast<const char*>(block) + kBlockBytes) {
+            [&]<std::size_t... Line>(std::index_sequence<Line...>) __attribute__((always_inline)) {
+                (__builtin_prefetch(later + Line * 64, 1), ...);
+            }(std::make_index_sequence<AskLines(kSlot)>{});
+        }
+    }
     static constexpr std::size_t kAheadSlots = 8;
     static constexpr std::size_t kAskAheadFromBlocks = 128;
+    // Blocks held by all pools.
+    static inline std::size_t sAllBlocks = 0;
 
     std::size_t slotSize_;
     uint32_t capacity_;  // records a block holds

@@ -32,17 +32,41 @@ bool Intact(const Taken& taken, std::size_t size)
     return true;
 }
 
+using GiveBackWay = void (*)(RecordPool&, void*);
+
+void GiveBackAnyType(RecordPool& pool, void* record) { pool.GiveBack(record); }
+
+template <typename Record>
+void GiveBackTyped(RecordPool& pool, void* record)
+{
+    pool.GiveBackRecord(static_cast<Record*>(record));
+}
+
 // Records taken over several blocks, given back in an interleaved order and
 // taken again, never share bytes; once all are given back only the block
-// records are taken from is held. A pool of many blocks (the last case)
-// asks for the lines of records further on as it is given back. (With
-// AddressSanitizer every record is a heap allocation and no block is ever held.)
+// records are taken from is held, and the count of all pools' blocks moves
+// with the pool's. Pools of many blocks (the last cases) ask for the lines
+// of records further on as they are given back, given back typed or not.
+// (With AddressSanitizer every record is a heap allocation and no block is
+// ever held.)
 TEST(RecordPoolTest, RecordsNeverOverlapAndEmptyBlocksAreReleased)
 {
-    const std::pair<std::size_t, std::size_t> cases[] = {
-        {1, 3}, {40, 3}, {sizeof(Poinz), 3}, {sizeof(Objex), 3}, {sizeof(Poinz), 140}};
-    for (const auto& [size, blocks] : cases) {
-        SCOPED_TRACE(testing::Message() << size << " bytes, " << blocks << " blocks");
+    struct Case {
+        std::size_t size;
+        std::size_t blocks;
+        GiveBackWay giveBack;
+    };
+    const Case cases[] = {{1, 3, &GiveBackAnyType},
+                          {40, 3, &GiveBackAnyType},
+                          {sizeof(Poinz), 3, &GiveBackAnyType},
+                          {sizeof(Objex), 3, &GiveBackAnyType},
+                          {sizeof(Objex), 3, &GiveBackTyped<Objex>},
+                          {sizeof(Poinz), 140, &GiveBackAnyType},
+                          {sizeof(Poinz), 140, &GiveBackTyped<Poinz>}};
+    for (const auto& [size, blocks, giveBack] : cases) {
+        SCOPED_TRACE(testing::Message() << size << " bytes, " << blocks << " blocks"
+                                        << (giveBack == &GiveBackAnyType ? "" : ", typed"));
+        const std::size_t othersBlocks = RecordPool::AllBlockCount();
         RecordPool pool(size);
         const std::size_t count = blocks * RecordPool::kBlockBytes / size + 7;
         std::vector<Taken> live;
@@ -54,11 +78,12 @@ TEST(RecordPoolTest, RecordsNeverOverlapAndEmptyBlocksAreReleased)
             live.push_back(taken);
         }
         const std::size_t held = pool.BlockCount();
+        EXPECT_EQ(RecordPool::AllBlockCount(), othersBlocks + held);
         // Every third record back, then as many again, each refilled.
         std::vector<Taken> kept;
         for (std::size_t i = 0; i < live.size(); ++i) {
             if (i % 3 == 1)
-                pool.GiveBack(live[i].room);
+                giveBack(pool, live[i].room);
             else
                 kept.push_back(live[i]);
         }
@@ -72,9 +97,10 @@ TEST(RecordPoolTest, RecordsNeverOverlapAndEmptyBlocksAreReleased)
         for (const Taken& taken : kept)
             ASSERT_TRUE(Intact(taken, size));
         for (const Taken& taken : kept)
-            pool.GiveBack(taken.room);
+            giveBack(pool, taken.room);
         EXPECT_LE(pool.BlockCount(), 1u);
-        pool.GiveBack(nullptr);
+        EXPECT_EQ(RecordPool::AllBlockCount(), othersBlocks + pool.BlockCount());
+        giveBack(pool, nullptr);
         // The block kept is the one the next record comes from.
         void* again = pool.Take();
         EXPECT_LE(pool.BlockCount(), 1u);
@@ -148,6 +174,7 @@ TEST(RecordPoolTest, RoomGivenBackToTheBlockAtHandIsTakenBeforeFreshRoom)
 TEST(RecordPoolTest, AFreshRunTakesNoRoomFromOlderBlocks)
 {
 #if !defined(__SANITIZE_ADDRESS__)
+    const std::size_t othersBlocks = RecordPool::AllBlockCount();
     RecordPool pool(sizeof(Poinz));
     const std::size_t count = 2 * RecordPool::kBlockBytes / sizeof(Poinz) + 5;
     std::vector<void*> held;
@@ -175,6 +202,7 @@ TEST(RecordPoolTest, AFreshRunTakesNoRoomFromOlderBlocks)
         for (void* record : held)
             pool.GiveBack(record);
         EXPECT_LE(pool.BlockCount(), blocks) << "the older design's blocks went back whole";
+        EXPECT_EQ(RecordPool::AllBlockCount(), othersBlocks + pool.BlockCount());
         held = std::move(fresh);
     }
     // After the run, the room given back is taken again as before.
@@ -345,52 +373,62 @@ TEST_F(RecordPoolModelTest, PointsMadeInLentRoomAreThePointsMadeElsewhere)
 
 // A closed design keeps no memory: deleting a layer's objects gives every
 // point and object block back (but the one records are taken from), wall
-// trims, door records, texts' fonts and children included.
+// trims, door records, texts' fonts and children included; so does freeing
+// the document's design whole, which leaves the records' links as they were.
 TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
 {
-    const std::size_t points = PointPool().BlockCount();
-    const std::size_t objects = ObjectPool().BlockCount();
-    const std::size_t trims = TrimRecordPool().BlockCount();
-    const std::size_t doors = AttachmentRecordPool().BlockCount();
-    const std::size_t fonts = FontRecordPool().BlockCount();
-    for (int i = 0; i < 3000; ++i) {
-        const float x = static_cast<float>(i);
-        Objex* outline = Make(kClosedPolygonObj, {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 0, 1}, {x, 0, 1}}, true);
-        if (i % 10 == 0)
-            Child(outline, kLineObj, {{x, 0, 0}, {x, 0, 2}});
-        if (i % 10 == 0) {
-            Objex* wall = Wall({x, x + 5, x + 10});
-            for (Poinz* p = wall->firstPoint; p; p = p->next) {
-                p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
-                p->rightTrim = reinterpret_cast<intptr_t>(new TrimRecord());
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "design freed whole" : "layer's objects deleted");
+        const std::size_t points = PointPool().BlockCount();
+        const std::size_t objects = ObjectPool().BlockCount();
+        const std::size_t trims = TrimRecordPool().BlockCount();
+        const std::size_t doors = AttachmentRecordPool().BlockCount();
+        const std::size_t fonts = FontRecordPool().BlockCount();
+        for (int i = 0; i < 3000; ++i) {
+            const float x = static_cast<float>(i);
+            Objex* outline = Make(kClosedPolygonObj, {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 0, 1}, {x, 0, 1}}, true);
+            if (i % 10 == 0)
+                Child(outline, kLineObj, {{x, 0, 0}, {x, 0, 2}});
+            if (i % 10 == 0) {
+                Objex* wall = Wall({x, x + 5, x + 10});
+                for (Poinz* p = wall->firstPoint; p; p = p->next) {
+                    p->leftTrim = reinterpret_cast<intptr_t>(NewWallSideRecord(false));
+                    p->rightTrim = reinterpret_cast<intptr_t>(new TrimRecord());
+                }
+                Attach(wall, 0);
+                Attach(wall, 1, 1.0f, kWindowObj);
             }
-            Attach(wall, 0);
-            Attach(wall, 1, 1.0f, kWindowObj);
+            if (i % 2 == 0)  // made the way the readers make them
+                Child(outline, kDoorObj)->typeData = new (std::nothrow) AttachmentRecord();
+            Objex* text = Child(outline, kStandardTextObj);
+            text->typeData = std::strcpy(new char[5], "Hall");
+            text->optionValue = reinterpret_cast<intptr_t>(new (std::nothrow) LOGFONT());
+            if (i % 100 == 0)  // a list beside the children
+                outline->firstCompanion = Loose(kLineObj, {{x, 1, 0}, {x, 1, 2}});
         }
-        if (i % 2 == 0)  // made the way the readers make them
-            Child(outline, kDoorObj)->typeData = new (std::nothrow) AttachmentRecord();
-        Objex* text = Child(outline, kStandardTextObj);
-        text->typeData = std::strcpy(new char[5], "Hall");
-        text->optionValue = reinterpret_cast<intptr_t>(new (std::nothrow) LOGFONT());
-    }
 #if !defined(__SANITIZE_ADDRESS__)
-    // 1,800 trim records: more than one block, whichever way they were made;
-    // 2,100 door and window records and 3,000 texts' fonts too.
-    EXPECT_GT(TrimRecordPool().BlockCount(), trims + 1);
-    EXPECT_GT(AttachmentRecordPool().BlockCount(), doors + 1);
-    EXPECT_GT(FontRecordPool().BlockCount(), fonts + 1);
+        // 1,800 trim records: more than one block, whichever way they were made;
+        // 2,100 door and window records and 3,000 texts' fonts too.
+        EXPECT_GT(TrimRecordPool().BlockCount(), trims + 1);
+        EXPECT_GT(AttachmentRecordPool().BlockCount(), doors + 1);
+        EXPECT_GT(FontRecordPool().BlockCount(), fonts + 1);
 #endif
-    // A point freed alone goes back to its block too.
-    Objex* fifth = Objects(doc->itsCurLayer)[5];
-    Poinz* alone = PointAt(fifth, 2);
-    UnlinkPoint(fifth, alone);
-    DisposePoint(alone);
-    DeleteLayerObjects(doc->itsCurLayer);
-    EXPECT_LE(PointPool().BlockCount(), points + 1);
-    EXPECT_LE(ObjectPool().BlockCount(), objects + 1);
-    EXPECT_LE(TrimRecordPool().BlockCount(), trims + 1);
-    EXPECT_LE(AttachmentRecordPool().BlockCount(), doors + 1);
-    EXPECT_LE(FontRecordPool().BlockCount(), fonts + 1);
+        // A point freed alone goes back to its block too.
+        Objex* fifth = Objects(doc->itsCurLayer)[5];
+        Poinz* alone = PointAt(fifth, 2);
+        UnlinkPoint(fifth, alone);
+        DisposePoint(alone);
+        if (whole)
+            DeleteDesignObjects(doc);
+        else
+            DeleteLayerObjects(doc->itsCurLayer);
+        EXPECT_EQ(doc->itsCurLayer->firstObject, nullptr);
+        EXPECT_LE(PointPool().BlockCount(), points + 1);
+        EXPECT_LE(ObjectPool().BlockCount(), objects + 1);
+        EXPECT_LE(TrimRecordPool().BlockCount(), trims + 1);
+        EXPECT_LE(AttachmentRecordPool().BlockCount(), doors + 1);
+        EXPECT_LE(FontRecordPool().BlockCount(), fonts + 1);
+    }
 }
 
 }  // namespace
