@@ -363,10 +363,18 @@ bool ReadSome(void* dest, std::size_t length)
         return false;
     if (gUseScrap)
         return ReadFrom(gPrivateScrap, &gScrapIndex, dest, length);
-    const std::size_t loaded = gInDataBuffer.size();
-    if (gInDataBufferPos > loaded || length > loaded - gInDataBufferPos)
-        byte_stream_detail::LoadInputFor(gInDataBufferPos, length);
-    return ReadFrom(gInDataBuffer, &gInDataBufferPos, dest, length);
+    // As ReadFrom, the next piece of a file read in pieces taken in where
+    // the bytes reach past those taken in so far.
+    const std::size_t size = gInDataBuffer.size();
+    const uint32_t at = gInDataBufferPos;
+    if (((at > size || length > size - at) && !byte_stream_detail::LoadInputFor(at, length))
+        || uint64_t{at} + length > std::numeric_limits<uint32_t>::max()) {
+        gReadFailed = true;
+        return false;
+    }
+    std::memcpy(dest, gInDataBuffer.data() + at, length);
+    gInDataBufferPos = at + static_cast<uint32_t>(length);
+    return true;
 }
 
 void WriteSome(const void* source, std::size_t length)
