@@ -1,8 +1,11 @@
 #pragma once
 // The one process-wide byte stream that every file reader and writer and the
-// private clipboard go through. A file is taken into memory whole and consumed
-// by a cursor; a file is written by appending to a memory buffer and creating
-// the file in one piece at the end. One stream at a time, main thread only.
+// private clipboard go through. A file is taken into memory (a large document
+// piece by piece, as its readers reach the bytes) and consumed by a cursor; a
+// file is written by appending to a memory buffer and creating the file in
+// one piece at the end. One stream at a time, main thread only (a large
+// document's copy into memory runs on a thread of its own, but only this
+// file's code hands its bytes over).
 //
 // Two families of typed values sit on top: big-endian (ReadShort, WriteLong...)
 // for the document stream, little-endian ("Std") for the padded settings
@@ -33,7 +36,9 @@
 #define DOMISTO_BYTE_SHUFFLES 0
 #endif
 
-// Whole content of the file being read, and the read cursor into it.
+// Content of the file being read, and the read cursor into it. While a file
+// is read in pieces (ReadFileIntoStreamInPieces) the buffer holds the part
+// taken in so far and the takes below bring in the rest as they reach it.
 extern StreamBytes gInDataBuffer;
 extern uint32_t gInDataBufferPos;
 // Content of the file being written.
@@ -58,10 +63,11 @@ extern int32_t sWriteVersion;
 bool ReadSome(void* dest, std::size_t length);
 void WriteSome(const void* source, std::size_t length);
 
-// Length of gInDataBuffer and the read cursor; section readers stop when the
-// mark reaches the length.
-uint64_t GetLength();
-uint64_t GetMark();
+// Length of the file input (the whole file, also while it is read in
+// pieces) and the read cursor; section readers stop when the mark reaches the
+// length. Defined below, inline: readers ask for every value.
+inline uint64_t GetLength();
+inline uint64_t GetMark();
 
 // Bytes left to read in the current input: the clipboard content while
 // gUseScrap is 1, the file buffer otherwise. Readers of fixed-size records
@@ -115,8 +121,24 @@ inline void WriteStdFloat(float value);
 bool ReadFileIntoStream(const std::filesystem::path& path);
 bool ReadFileIntoStream(const char* path);
 
-// Releases gInDataBuffer and puts the cursor back to 0. The reader of a file
-// calls it when done, on its failure paths too.
+// The same, except that a file of byte_stream_detail::gPiecedInputFrom bytes
+// or more is taken in pieces of gInputPieceBytes: the first one now, the
+// rest copied by a reader thread of the stream's own while the readers parse
+// the pieces before, so that the copy of a large file and its parse overlap.
+// A take that reaches past the pieces handed over waits for the next one. For
+// the document, whose readers reach the bytes only through the takes of this
+// header. The room of the whole file is taken first and never moves while
+// the copy runs; the copy ends (and the file is closed) with its last piece,
+// the next input taken in, the release of the stream, or the room being
+// freed. While a file is read in pieces, gInDataBuffer is replaced only
+// through these functions. A file that cannot be read to its measured end
+// fails the take that reaches the missing bytes, and every later one, as a
+// damaged file does (ClearStreamReadFailure does not clear it).
+bool ReadFileIntoStreamInPieces(const char* path);
+
+// Releases gInDataBuffer (closing a file read in pieces) and puts the cursor
+// back to 0. The reader of a file calls it when done, on its failure paths
+// too.
 void ReleaseInputStream();
 
 // Starts a write: an empty gOutDataBuffer. The buffer keeps the room the
@@ -259,20 +281,52 @@ inline void PutLittleEndian(T value)
 // Set when a read ran past the end of its input (StreamReadFailed).
 extern bool gReadFailed;
 
+// The bytes of a file read in pieces that are not in gInDataBuffer yet; 0
+// otherwise.
+extern uint32_t gInputUnloaded;
+// The sizes that choose and cut a read in pieces (ReadFileIntoStreamInPieces);
+// a read in pieces keeps the piece it started with.
+extern std::size_t gPiecedInputFrom;
+extern std::size_t gInputPieceBytes;
+
+// Takes in the pieces of a file read in pieces up to at least byte `at` +
+// `length`; answers whether those bytes are now in gInDataBuffer (false for
+// any other input, a length past the end, or a file that could not be read).
+bool LoadInputFor(uint32_t at, std::size_t length);
+
+// The next `size` (at most 8) bytes of the file input, in their order from
+// the first byte of `bits`, where they lie past the bytes taken in so far:
+// the take of a value that TakeFrom could not make, the next piece taken in
+// first. Not taken (the read failed) when they are not in the file.
+struct MissingBytes {
+    uint64_t bits;
+    bool taken;
+};
+MissingBytes TakeMissingBytes(std::size_t size);
+
 // The next sizeof(U) bytes of `buffer` at `*cursor`, cursor moved, when they
-// are all there; otherwise the read fails as ReadSome's does. Inline and
-// without calls, so that the value loops around it keep their registers.
-// The file input never holds more than the cursor addresses; the clipboard's
-// end is checked.
-template <bool kCheckCursorEnd, typename Buffer, typename U>
+// are all there; otherwise the read fails as ReadSome's does. Inline and,
+// where the bytes are there, without calls, so that the value loops around
+// it keep their registers. The file input (`kFile`) never holds more than
+// the cursor addresses, and takes in its next piece where the bytes are not
+// there yet (a call that hands the value back, so that nothing of the take
+// must outlive it); the clipboard's end is checked.
+template <bool kFile, typename Buffer, typename U>
 inline bool TakeFrom(const Buffer& buffer, uint32_t* cursor, U* bits)
 {
     const std::size_t size = buffer.size();
     const uint32_t at = *cursor;
     if (at > size || size - at < sizeof(U)
-        || (kCheckCursorEnd && at > std::numeric_limits<uint32_t>::max() - sizeof(U))) [[unlikely]] {
-        gReadFailed = true;
-        return false;
+        || (!kFile && at > std::numeric_limits<uint32_t>::max() - sizeof(U))) [[unlikely]] {
+        if constexpr (kFile) {
+            const MissingBytes missing = TakeMissingBytes(sizeof(U));
+            if (missing.taken)
+                std::memcpy(bits, &missing.bits, sizeof(U));
+            return missing.taken;
+        } else {
+            gReadFailed = true;
+            return false;
+        }
     }
     std::memcpy(bits, buffer.data() + at, sizeof(U));
     *cursor = at + static_cast<uint32_t>(sizeof(U));
@@ -283,8 +337,8 @@ template <typename U>
 inline bool TakeValue(U* bits)
 {
     if (gUseScrap) [[unlikely]]
-        return TakeFrom<true>(gPrivateScrap, &gScrapIndex, bits);
-    return TakeFrom<false>(gInDataBuffer, &gInDataBufferPos, bits);
+        return TakeFrom<false>(gPrivateScrap, &gScrapIndex, bits);
+    return TakeFrom<true>(gInDataBuffer, &gInDataBufferPos, bits);
 }
 
 template <typename T>
@@ -316,6 +370,10 @@ inline bool TakeLittleEndian(T* dest)
 // are all there, and null (nothing moved) otherwise, or while the clipboard is
 // read. A record reader checks its run's length once this way and decodes the
 // values with a BigEndianRun; without the run it reads value by value as before.
+// Neither this nor FixedRunBytesLeft below takes in a piece of a file read in
+// pieces: a run that reaches past the bytes taken in so far is read value by
+// value, and those reads take in the next piece. (A call here would cost the
+// record readers that inline them a frame of saved registers.)
 namespace byte_stream_detail {
 // Set while a ScopedValueByValueReads lives.
 extern bool gFixedRunsOff;
@@ -681,6 +739,9 @@ private:
 };
 using BigEndianRun = BigEndianRunOf<false>;
 using BigEndianShuffleRun = BigEndianRunOf<true>;
+
+inline uint64_t GetLength() { return gInDataBuffer.size() + uint64_t{byte_stream_detail::gInputUnloaded}; }
+inline uint64_t GetMark() { return gInDataBufferPos; }
 
 inline int16_t ReadShort(int16_t* dest)
 {

@@ -555,7 +555,7 @@ void ChooseCurrentFloor()
 
 int HostKeyFileRead(const char* path)
 {
-    if (!gCurDocument || !ReadFileIntoStream(path))
+    if (!gCurDocument || !ReadFileIntoStreamInPieces(path))
         return 0;
     if (!ReadDocumentStream(DocumentStreamKind::kFile))
         return 0;

@@ -106,7 +106,8 @@ enum class DocumentStreamKind {
     kSnapshot,  // an undo snapshot: 11200 settings whatever the header says, the zoom kept
 };
 
-// Reads the stream taken in with ReadFileIntoStream into a fresh model and,
+// Reads the stream taken in with ReadFileIntoStream (or, for a document file,
+// ReadFileIntoStreamInPieces) into a fresh model and,
 // when every section was read and the three floors are there, swaps it into
 // the current document. Releases the input in every case. `readTrailer`, when
 // given, reads what a program wrote after the palettes, once the sections

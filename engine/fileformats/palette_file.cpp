@@ -167,9 +167,8 @@ private:
     // Whether n more bytes are there; fails the reader when they are not.
     bool Take(size_t n)
     {
-        // The input's length and cursor, as GetLength and GetMark answer them.
-        const uint64_t length = gInDataBuffer.size();
-        const uint64_t mark = gInDataBufferPos;
+        const uint64_t length = GetLength();
+        const uint64_t mark = GetMark();
         if (ok_ && (mark > length || length - mark < n))
             ok_ = false;
         return ok_;

@@ -20,6 +20,10 @@
 #include <sys/mman.h>
 #endif
 
+// Ends the copy of a file read in pieces that runs into `room`, if one does:
+// a room is never given up while a copy still writes into it.
+void StopCopyIntoRoom(const void* room) noexcept;
+
 template <typename T>
 struct StreamRoomAllocator {
     using value_type = T;
@@ -47,6 +51,7 @@ struct StreamRoomAllocator {
     }
     void deallocate(T* room, std::size_t count) noexcept
     {
+        StopCopyIntoRoom(room);
         if (count * sizeof(T) >= kPageStartFrom)
             ::operator delete(room, std::align_val_t{kPageBytes});
         else

@@ -54,7 +54,7 @@ constexpr bool StreamVersionIn(int32_t version, int32_t first, int32_t last)
 // record read asks.
 inline uint64_t BytesLeft()
 {
-    const std::size_t size = gUseScrap ? gPrivateScrap.size() : gInDataBuffer.size();
+    const uint64_t size = gUseScrap ? gPrivateScrap.size() : GetLength();
     const uint32_t cursor = gUseScrap ? gScrapIndex : gInDataBufferPos;
     return cursor < size ? size - cursor : 0;
 }

@@ -624,6 +624,144 @@ TEST_F(ByteStreamTest, LargeFilesAreReadIntoRoomStartingOnAPage)
     }
 }
 
+// A file read in pieces answers every read as the whole file does: its
+// length from the start, values and byte runs across the pieces, a skip past
+// pieces not yet in, fixed runs that reach past the pieces read value by
+// value instead, and the end of the file where it is, all in a room that
+// never moves.
+TEST_F(ByteStreamTest, FileReadInPiecesReadsAsTheWholeFile)
+{
+    Bytes content(20'011);
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<uint8_t>(i * 13 + i / 256);
+    const fs::path path = dir_ / "pieces.bin";
+    PutFile(path, content);
+
+    // Every read a reader makes, and what it saw, in order.
+    const auto readAll = [&] {
+        std::vector<int64_t> seen;
+        seen.push_back(static_cast<int64_t>(GetLength()));
+        seen.push_back(static_cast<int64_t>(StreamBytesLeft()));
+        seen.push_back(static_cast<int64_t>(BytesLeft()));
+        for (int step = 0; GetMark() + 400 < GetLength(); ++step) {
+            int16_t s = 0;
+            int32_t l = 0;
+            float f = 0.0f;
+            uint8_t b = 0;
+            uint8_t run[37] = {};
+            switch (step % 5) {
+            case 0: ReadShort(&s); ReadLong(&l); seen.push_back(s); seen.push_back(l); break;
+            case 1: ReadStdLong(&l); ReadFloat(&f); seen.push_back(l); seen.push_back(std::bit_cast<int32_t>(f)); break;
+            case 2: ReadSome(run, sizeof run); seen.insert(seen.end(), run, run + sizeof run); break;
+            case 3:
+                // A fixed run where all its bytes are in, value by value where not.
+                if (const uint8_t* at = TakeFixedRun(6)) {
+                    BigEndianRun values(at);
+                    values.Short(&s);
+                    values.Long(&l);
+                } else {
+                    ReadShort(&s);
+                    ReadLong(&l);
+                }
+                seen.push_back(s);
+                seen.push_back(l);
+                break;
+            default: gInDataBufferPos += 301; ReadByte(&b); seen.push_back(b); break;
+            }
+            seen.push_back(static_cast<int64_t>(GetMark()));
+        }
+        uint8_t rest[400];
+        const uint32_t mark = gInDataBufferPos;
+        seen.push_back(ReadSome(rest, GetLength() - mark + 1));  // one past the end
+        seen.push_back(GetMark() == mark);
+        seen.push_back(ReadSome(rest, GetLength() - mark));
+        int32_t past = 7;
+        ReadLong(&past);
+        seen.push_back(past);
+        seen.push_back(StreamReadFailed());
+        return seen;
+    };
+
+    ASSERT_TRUE(ReadFileIntoStream(path));
+    const std::vector<int64_t> whole = readAll();
+    ReleaseInputStream();
+
+    ScopedGlobal<std::size_t> from(byte_stream_detail::gPiecedInputFrom, 0);
+    for (const std::size_t piece : {std::size_t{7}, std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
+        SCOPED_TRACE(piece);
+        ScopedGlobal<std::size_t> pieceBytes(byte_stream_detail::gInputPieceBytes, piece);
+        ASSERT_TRUE(ReadFileIntoStreamInPieces(path.c_str()));
+        EXPECT_EQ(gInDataBuffer.size(), std::min(piece, content.size())) << "the first piece alone";
+        const uint8_t* const room = gInDataBuffer.data();
+        EXPECT_EQ(readAll(), whole);
+        EXPECT_EQ(gInDataBuffer.data(), room);
+        EXPECT_TRUE(gInDataBuffer == content);
+        ReleaseInputStream();
+        EXPECT_EQ(GetLength(), 0u);
+    }
+    // Below the size for pieces, the file is read whole.
+    ScopedGlobal<std::size_t> large(byte_stream_detail::gPiecedInputFrom, content.size() + 1);
+    ASSERT_TRUE(ReadFileIntoStreamInPieces(path.c_str()));
+    EXPECT_TRUE(gInDataBuffer == content);
+}
+
+// A file that ends before its measured length (one that shrank while its
+// pieces were read) fails the read that reaches the missing bytes and every
+// read after it, cleared or not, until the next input is taken in. A file
+// of the system that is measured at a page and reads as a few bytes shows it
+// without a race.
+TEST_F(ByteStreamTest, FileEndingBeforeItsLengthFailsInPieces)
+{
+    const fs::path measured = "/sys/kernel/mm/transparent_hugepage/enabled";
+    struct stat info;
+    if (::stat(measured.c_str(), &info) != 0 || info.st_size != 4096)
+        GTEST_SKIP() << "no file measured longer than it reads";
+    ASSERT_TRUE(ReadFileIntoStream(measured));
+    const Bytes readWhole(gInDataBuffer.begin(), gInDataBuffer.end());
+    ASSERT_LT(readWhole.size(), 4096u);
+    ASSERT_GT(readWhole.size(), 8u);
+
+    ScopedGlobal<std::size_t> from(byte_stream_detail::gPiecedInputFrom, 0);
+    ScopedGlobal<std::size_t> piece(byte_stream_detail::gInputPieceBytes, 4);
+    ASSERT_TRUE(ReadFileIntoStreamInPieces(measured.c_str()));
+    EXPECT_EQ(GetLength(), 4096u);
+    Bytes got(readWhole.size());
+    EXPECT_TRUE(ReadSome(got.data(), got.size()));
+    EXPECT_EQ(got, readWhole);
+    EXPECT_FALSE(StreamReadFailed()) << "the bytes there read";
+    uint8_t b = 0x55;
+    ReadByte(&b);
+    EXPECT_EQ(b, 0x55);
+    EXPECT_TRUE(StreamReadFailed());
+    ClearStreamReadFailure();
+    EXPECT_TRUE(StreamReadFailed()) << "a file that could not be read stays failed";
+    ReleaseInputStream();
+    ClearStreamReadFailure();
+    EXPECT_FALSE(StreamReadFailed());
+}
+
+// A room given up while its copy runs (the stream's input replaced some
+// other way) ends the copy first.
+TEST_F(ByteStreamTest, RoomOfAFileReadInPiecesOutlivesItsCopy)
+{
+    Bytes content(1 << 20, 0x5A);
+    const fs::path path = dir_ / "large.bin";
+    PutFile(path, content);
+    ScopedGlobal<std::size_t> from(byte_stream_detail::gPiecedInputFrom, 0);
+    ScopedGlobal<std::size_t> piece(byte_stream_detail::gInputPieceBytes, 64);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(ReadFileIntoStreamInPieces(path.c_str()));
+        StreamBytes().swap(gInDataBuffer);
+        gInDataBuffer = Bytes{1, 2, 3};
+        gInDataBufferPos = 0;
+        ClearStreamReadFailure();
+        EXPECT_EQ(GetLength(), 3u);
+        uint8_t bytes[4] = {};
+        EXPECT_FALSE(ReadSome(bytes, 4));
+        EXPECT_TRUE(ReadSome(bytes, 3));
+    }
+}
+
 // A fixed run is taken whole or not at all, and never from the clipboard.
 TEST_F(ByteStreamTest, FixedRunsAreTakenWholeOrNotAtAll)
 {

@@ -22,11 +22,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -889,6 +892,76 @@ TEST_F(DocumentFileTest, FileEndingEarly)
         EXPECT_EQ(document_->itsLayers != layers, c.read == 1);
         EXPECT_STREQ(document_->itsLiveViews->name, "Document view");
         EXPECT_EQ(CountObjects("First Floor"), 1);
+    }
+}
+
+// A design read in pieces is the design read whole: pieces so small that
+// every point run, header and text (one of 200 characters, a name of 120)
+// holds where two meet, and one that ends in the middle of the file. A file
+// cut short anywhere opens, or fails leaving the document as it was, in
+// pieces as whole; so does one cut while its pieces are read (the copy then
+// finds the end early, or had already taken the bytes).
+TEST_F(DocumentFileTest, ADesignReadInPiecesIsTheDesignReadWhole)
+{
+    every_kind::BuildEveryKind(document_, false);
+    Layer* const layer = document_->itsLayers;
+    for (int i = 0; i < 40; ++i)
+        every_kind::AddTopObject(i % 2 ? kWallObj : kOpenPolygonObj, layer, i, 3 + i);
+    Objex* text = every_kind::AddTopObject(kStandardTextObj, layer, 7, 1);
+    text->optionValue = 0;
+    text->typeData = every_kind::NewText(std::string(200, 'T'));
+    SetObjectName(text, std::string(120, 'N').c_str());
+    const fs::path saved = Path("design.dsp");
+    ASSERT_EQ(KeyFileWrite(saved.c_str(), 1), 1);
+    const Bytes original = FileBytes(saved);
+
+    // Opened whole, then saved: the bytes every open must give again.
+    const fs::path readWhole = Path("whole.dsp");
+    {
+        ScopedGlobal<std::size_t> whole(byte_stream_detail::gPiecedInputFrom, SIZE_MAX);
+        ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
+    }
+    ASSERT_EQ(KeyFileWrite(readWhole.c_str(), 1), 1);
+
+    ScopedGlobal<std::size_t> from(byte_stream_detail::gPiecedInputFrom, 0);
+    for (const std::size_t piece : {std::size_t{7}, std::size_t{61}, std::size_t{4096}, original.size() / 2}) {
+        SCOPED_TRACE(piece);
+        ScopedGlobal<std::size_t> pieceBytes(byte_stream_detail::gInputPieceBytes, piece);
+        ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
+        const fs::path readInPieces = Path("pieces.dsp");
+        ASSERT_EQ(KeyFileWrite(readInPieces.c_str(), 1), 1);
+        ExpectSameBytes(readWhole, readInPieces);
+    }
+
+    ScopedGlobal<std::size_t> pieceBytes(byte_stream_detail::gInputPieceBytes, 61);
+    const fs::path cut = Path("cut.dsp");
+    for (std::size_t size = 0; size < original.size(); size += 1 + size / 6) {
+        SCOPED_TRACE(size);
+        PutFile(cut, Bytes(original.begin(), original.begin() + static_cast<long>(size)));
+        int read[2] = {};
+        for (const bool inPieces : {false, true}) {
+            ScopedGlobal<std::size_t> whole(byte_stream_detail::gPiecedInputFrom, inPieces ? 0 : SIZE_MAX);
+            Layer* const layers = document_->itsLayers;
+            read[inPieces] = KeyFileRead(cut.c_str());
+            if (!read[inPieces]) {
+                EXPECT_EQ(document_->itsLayers, layers);
+            }
+        }
+        EXPECT_EQ(read[1], read[0]);
+    }
+
+    for (const std::size_t size : {original.size() / 3, original.size() - 2}) {
+        SCOPED_TRACE(size);
+        PutFile(cut, original);
+        Layer* const layers = document_->itsLayers;
+        ASSERT_TRUE(ReadFileIntoStreamInPieces(cut.c_str()));
+        ASSERT_EQ(::truncate(cut.c_str(), static_cast<off_t>(size)), 0);
+        if (ReadDocumentStream(DocumentStreamKind::kFile)) {
+            ASSERT_EQ(KeyFileWrite(Path("copied.dsp").c_str(), 1), 1);
+            ExpectSameBytes(readWhole, Path("copied.dsp"));
+        } else {
+            EXPECT_EQ(document_->itsLayers, layers);
+        }
     }
 }
 
