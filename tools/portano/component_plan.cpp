@@ -114,6 +114,7 @@ void AddFont(Key& key, const LOGFONT& font)
     key.value(face);
     key.bytes({font.lfFaceName, face});
 }
+
 struct LengthTexts {
     int scopes = 0;
     const DocState* settings = nullptr;
@@ -212,16 +213,16 @@ void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int
         right = std::max(right, static_cast<int>(points[i].x));
         bottom = std::max(bottom, static_cast<int>(points[i].y));
     }
-    const std::string_view key = StampKey([&](auto& key) {
-        key.bytes("band");
-        key.value(penStyle);
-        key.value(brush);
-        key.value(width);
-        AddColor(key, *strokeColor);
-        AddColor(key, *fill);
+    const std::string_view key = StampKey([&](auto& out) {
+        out.bytes("band");
+        out.value(penStyle);
+        out.value(brush);
+        out.value(width);
+        AddColor(out, *strokeColor);
+        AddColor(out, *fill);
         for (int32_t i = 0; i < count; ++i) {
-            key.value(static_cast<int32_t>(points[i].x - left));
-            key.value(static_cast<int32_t>(points[i].y - top));
+            out.value(static_cast<int32_t>(points[i].x - left));
+            out.value(static_cast<int32_t>(points[i].y - top));
         }
     });
     const int reach = width + 2;
@@ -248,15 +249,15 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
         text += suffix;
     // The label's place is worked out from the line's exact ends, so the key
     // holds them: a label is kept for its place in the view.
-    const std::string_view key = StampKey([&](auto& key) {
-        key.bytes("label");
+    const std::string_view key = StampKey([&](auto& out) {
+        out.bytes("label");
         for (const float v : {x1, y1, x2, y2})
-            key.value(v);
-        AddFont(key, font);
-        AddColor(key, settings->clearViewColor);
-        AddColor(key, settings->planBackgroundColor);
-        key.value(text.size());
-        key.bytes(text);
+            out.value(v);
+        AddFont(out, font);
+        AddColor(out, settings->clearViewColor);
+        AddColor(out, settings->planBackgroundColor);
+        out.value(text.size());
+        out.bytes(text);
     });
     // The two calls see the label through one reference, which a function
     // object holds without taking memory for it.
