@@ -21,13 +21,15 @@ std::vector<POINT> FillRegionPoints(const Objex* object)
     points.reserve(static_cast<std::size_t>(std::max(n, 0)) + 1);
     const float sx = gPrinting ? gHPrintScale : 1.0f;
     const float sy = gPrinting ? gVPrintScale : 1.0f;
+    // ConversionToIsometric with the view's own angles and offsets, zoomed:
+    // its zoom and view set up once for the ring.
+    const ViewProjection view = ViewProjection::Current();
     int32_t index = 0;
     for (const Poinz* p = object->firstPoint; p && index < n; p = p->next, ++index) {
         float x = p->position.x;
         float y = 0.0f;
         float z = p->position.z;
-        ConversionToIsometric(&x, &y, &z, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
-                              gGlobalYOffset, gGlobalZOffset, 1);
+        view.Project(&x, &y, &z, false);
         points.push_back(POINT{RoundViewCoordinate(x * sx), RoundViewCoordinate(y * sy)});
     }
     if (!points.empty())

@@ -263,6 +263,10 @@ struct SurfaceBatch {
     bool current = false;
     GLubyte color[4] = {};
     Vector3 normal;
+    // The last layer whose name a surface's gradient asked for, and the
+    // answer: a walk meets its surfaces layer by layer and renames none.
+    const Layer* namedLayer = nullptr;
+    bool keepsTypes = false;
 };
 SurfaceBatch sBatch;
 
@@ -296,12 +300,14 @@ void FlushFinalSurfaces()
 ScopedFinalSurfaceBatch::ScopedFinalSurfaceBatch() : wasOpen_(sBatch.open)
 {
     sBatch.open = gFinalSurfacesBatched;
+    sBatch.namedLayer = nullptr;
 }
 
 ScopedFinalSurfaceBatch::~ScopedFinalSurfaceBatch()
 {
     FlushFinalSurfaces();
     sBatch.open = wasOpen_;
+    sBatch.namedLayer = nullptr;
 }
 
 namespace {
@@ -335,9 +341,19 @@ bool KeepsTypeAboveFirstFloor(int16_t type)
     }
 }
 
-bool OnLayerNamed(const Objex* object, const char* name)
+// Whether the surfaces of a layer keep their own type: those of the first
+// and the third floor. While a batch is open the last layer's answer is
+// kept (see SurfaceBatch).
+bool LayerKeepsTypes(const Layer& layer)
 {
-    return object && object->layer && std::strcmp(object->layer->name, name) == 0;
+    if (sBatch.open && sBatch.namedLayer == &layer)
+        return sBatch.keepsTypes;
+    const bool keeps = std::strcmp(layer.name, "First Floor") == 0 || std::strcmp(layer.name, "Third Floor") == 0;
+    if (sBatch.open) {
+        sBatch.namedLayer = &layer;
+        sBatch.keepsTypes = keeps;
+    }
+    return keeps;
 }
 
 // The plane object's actual type as the gradient counts it.
@@ -346,8 +362,8 @@ int16_t GradientType(const PlaneObject& object, bool ordinary)
     const int16_t type = object.actualType;
     const bool customWallTrim = type == kWallObj && object.surfaceCode == kCustomWallTrimCode;
     const Objex* actual = object.actualObject;
-    if (ordinary && actual && actual->layer && !OnLayerNamed(actual, "First Floor") &&
-        !OnLayerNamed(actual, "Third Floor") && !KeepsTypeAboveFirstFloor(type) && !customWallTrim)
+    if (ordinary && actual && actual->layer && !KeepsTypeAboveFirstFloor(type) && !customWallTrim &&
+        !LayerKeepsTypes(*actual->layer))
         return 0;
     return type;
 }

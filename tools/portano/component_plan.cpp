@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace {
@@ -44,37 +45,76 @@ constexpr float kShortSegment = 7.0f;
 constexpr std::size_t kDimensionTextLimit = 250;
 constexpr float kDegreesPerRadian = 57.29577951308232f;
 
-// The bytes of plain values, one after another: the inputs a stamp's pixels
-// depend on.
-template <typename T>
-void Append(std::string* key, const T& value)
+// A stamp's key: the bytes of plain values one after another, the inputs its
+// pixels depend on. A redraw makes thousands, so one field list (`fields`,
+// called with a key part) gives both the key's length and its bytes: the
+// buffer, one for each kind of key, is made long enough first and the values
+// are then plain copies into it.
+struct KeyLength {
+    std::size_t length = 0;
+    template <typename T>
+    void value(const T&)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        length += sizeof(T);
+    }
+    void bytes(std::string_view part) { length += part.size(); }
+};
+
+struct KeyWriter {
+    char* at;
+    template <typename T>
+    void value(const T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        std::memcpy(at, &v, sizeof v);
+        at += sizeof v;
+    }
+    void bytes(std::string_view part)
+    {
+        std::memcpy(at, part.data(), part.size());
+        at += part.size();
+    }
+};
+
+template <typename Fields>
+std::string_view StampKey(const Fields& fields)
 {
-    static_assert(std::is_trivially_copyable_v<T>);
-    key->append(reinterpret_cast<const char*>(&value), sizeof value);
+    static std::string buffer;
+    KeyLength length;
+    fields(length);
+    if (buffer.size() < length.length)
+        buffer.resize(length.length);
+    KeyWriter writer{buffer.data()};
+    fields(writer);
+    return {buffer.data(), length.length};
 }
 
-void AppendColor(std::string* key, const RGBColor& color)
+template <typename Key>
+void AddColor(Key& key, const RGBColor& color)
 {
-    Append(key, color.red);
-    Append(key, color.green);
-    Append(key, color.blue);
+    key.value(color.red);
+    key.value(color.green);
+    key.value(color.blue);
 }
 
-void AppendFont(std::string* key, const LOGFONT& font)
+template <typename Key>
+void AddFont(Key& key, const LOGFONT& font)
 {
-    Append(key, font.lfHeight);
-    Append(key, font.lfWidth);
-    Append(key, font.lfEscapement);
-    Append(key, font.lfOrientation);
-    Append(key, font.lfWeight);
-    Append(key, font.lfItalic);
-    Append(key, font.lfUnderline);
-    Append(key, font.lfStrikeOut);
-    Append(key, font.lfCharSet);
+    key.value(font.lfHeight);
+    key.value(font.lfWidth);
+    key.value(font.lfEscapement);
+    key.value(font.lfOrientation);
+    key.value(font.lfWeight);
+    key.value(font.lfItalic);
+    key.value(font.lfUnderline);
+    key.value(font.lfStrikeOut);
+    key.value(font.lfCharSet);
     const std::size_t face = strnlen(font.lfFaceName, sizeof font.lfFaceName);
-    Append(key, face);
-    key->append(font.lfFaceName, face);
+    key.value(face);
+    key.bytes({font.lfFaceName, face});
 }
+
 struct LengthTexts {
     int scopes = 0;
     const DocState* settings = nullptr;
@@ -173,18 +213,18 @@ void ComponentToolDraw2DPatternRegion(Base2DView* view, const POINT* points, int
         right = std::max(right, static_cast<int>(points[i].x));
         bottom = std::max(bottom, static_cast<int>(points[i].y));
     }
-    // One buffer for every band's key, as for the labels'.
-    static std::string key;
-    key.assign("band");
-    Append(&key, penStyle);
-    Append(&key, brush);
-    Append(&key, width);
-    AppendColor(&key, *strokeColor);
-    AppendColor(&key, *fill);
-    for (int32_t i = 0; i < count; ++i) {
-        Append(&key, static_cast<int32_t>(points[i].x - left));
-        Append(&key, static_cast<int32_t>(points[i].y - top));
-    }
+    const std::string_view key = StampKey([&](auto& out) {
+        out.bytes("band");
+        out.value(penStyle);
+        out.value(brush);
+        out.value(width);
+        AddColor(out, *strokeColor);
+        AddColor(out, *fill);
+        for (int32_t i = 0; i < count; ++i) {
+            out.value(static_cast<int32_t>(points[i].x - left));
+            out.value(static_cast<int32_t>(points[i].y - top));
+        }
+    });
     const int reach = width + 2;
     in.area = QRect(QPoint(left - reach, top - reach), QPoint(right + reach, bottom + reach));
     DrawStamped(key, QPoint(left, top), [&in] { return StampArea{in.area}; }, drawn);
@@ -209,16 +249,16 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
         text += suffix;
     // The label's place is worked out from the line's exact ends, so the key
     // holds them: a label is kept for its place in the view.
-    // One buffer for every label's key: a redraw makes thousands.
-    static std::string key;
-    key.assign("label");
-    for (const float v : {x1, y1, x2, y2})
-        Append(&key, v);
-    AppendFont(&key, font);
-    AppendColor(&key, settings->clearViewColor);
-    AppendColor(&key, settings->planBackgroundColor);
-    Append(&key, text.size());
-    key += text;
+    const std::string_view key = StampKey([&](auto& out) {
+        out.bytes("label");
+        for (const float v : {x1, y1, x2, y2})
+            out.value(v);
+        AddFont(out, font);
+        AddColor(out, settings->clearViewColor);
+        AddColor(out, settings->planBackgroundColor);
+        out.value(text.size());
+        out.bytes(text);
+    });
     // The two calls see the label through one reference, which a function
     // object holds without taking memory for it.
     const struct {

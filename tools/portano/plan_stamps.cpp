@@ -659,17 +659,23 @@ void PageFills::flush()
     // The writes of each band, in order: a write is met only in its bands.
     const int bands = (bottom - top) / kBandRows + 1;
     const auto bandOf = [&](int y) { return (std::clamp(y, top, bottom) - top) / kBandRows; };
+    // (The bands' counts are unsigned ints, which may alias the bounds: each
+    // write's first and last band are worked out once.)
     std::vector<std::uint32_t> starts(static_cast<std::size_t>(bands) + 1, 0);
-    for (const Write& w : writes_)
-        for (int b = bandOf(w.rect.top()); b <= bandOf(w.rect.bottom()); ++b)
+    for (const Write& w : writes_) {
+        const int last = bandOf(w.rect.bottom());
+        for (int b = bandOf(w.rect.top()); b <= last; ++b)
             ++starts[static_cast<std::size_t>(b) + 1];
+    }
     for (int b = 0; b < bands; ++b)
         starts[static_cast<std::size_t>(b) + 1] += starts[static_cast<std::size_t>(b)];
     std::vector<std::uint32_t> inBand(starts.back());
     std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-    for (std::size_t i = 0; i < writes_.size(); ++i)
-        for (int b = bandOf(writes_[i].rect.top()); b <= bandOf(writes_[i].rect.bottom()); ++b)
+    for (std::size_t i = 0; i < writes_.size(); ++i) {
+        const int last = bandOf(writes_[i].rect.bottom());
+        for (int b = bandOf(writes_[i].rect.top()); b <= last; ++b)
             inBand[next[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
+    }
     // Each copy's first run not yet written: its rows come band after band.
     std::vector<std::uint32_t> runAt(writes_.size(), 0);
     for (int b = 0; b < bands; ++b) {

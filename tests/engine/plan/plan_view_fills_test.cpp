@@ -1,7 +1,16 @@
+#include "engine/model/deleting.h"
+#include "engine/model/globals.h"
 #include "engine/model/plan_display.h"
+#include "engine/model/projection.h"
+#include "engine/model/view_state.h"
+#include "engine/plan/fill_regions.h"
+#include "engine/plan/line_primitives.h"
 #include "tests/engine/plan/plan_view_fixture.h"
 
 #include <QPainterPath>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -227,6 +236,72 @@ TEST_F(PlanFillTest, EachHatchStyleHasItsOwnTileMadeOnce)
     }
     EXPECT_TRUE(view->hatchPatternForStyle(2).isNull());
     EXPECT_TRUE(view->hatchPatternForStyle(9).isNull());
+}
+
+// A region's ring: each point of its first ring zoomed and turned into the
+// view as ConversionToIsometric turns it, print-scaled while printing and
+// rounded, then the first again; in every view the plan is drawn in.
+TEST_F(PlanFillTest, ARingIsItsPointsConvertedOneByOneAndRounded)
+{
+    struct View {
+        const char* what;
+        float zoom;
+        float xAngle, yAngle;
+        float offsetX, offsetY, offsetZ;
+        uint8_t perspective;
+        float factor;
+        uint8_t printing;
+    };
+    const View views[] = {
+        {"top at zoom 1", 1.0f, 90.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 1.0f, 0},
+        {"top zoomed and moved", 2.5f, 90.0f, 0.0f, 13.25f, -4.5f, 7.75f, 0, 1.0f, 0},
+        {"turned", 1.75f, 30.0f, 45.0f, -3.0f, 2.0f, 5.5f, 0, 1.0f, 0},
+        {"in perspective", 0.8f, 20.0f, 135.0f, 1.0f, -2.0f, 3.0f, 1, 1.7f, 0},
+        {"printed", 2.5f, 90.0f, 0.0f, 6.0f, 0.0f, -6.0f, 0, 1.0f, 1},
+    };
+    Objex* ring = CreateObject(kDetailShapeObj, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr,
+                               nullptr, nullptr, gCurDocument->itsCurLayer, nullptr);
+    ASSERT_NE(ring, nullptr);
+    ring->ringCount = 2;
+    // Two rings of three: the second is left out.
+    for (const auto& [x, z] : {std::pair{0.3f, -1.7f}, {41.45f, 2.05f}, {-17.5f, 33.3f}, {9.0f, 9.0f},
+                               {10.0f, 9.0f}, {9.0f, 10.0f}})
+        AppendPointToObject(CreatePointAt(x, 0.0f, z, ring), ring);
+    const ScopedGlobal<float> hScale(gHPrintScale, 0.37f);
+    const ScopedGlobal<float> vScale(gVPrintScale, 0.41f);
+    for (const View& v : views) {
+        settings->zoom = v.zoom;
+        const ScopedGlobal<float> xAngle(gXViewAngle, v.xAngle);
+        const ScopedGlobal<float> yAngle(gYViewAngle, v.yAngle);
+        const ScopedGlobal<uint8_t> perspective(gPerspective, v.perspective);
+        const ScopedGlobal<float> factor(gViewFactor, v.factor);
+        const ScopedGlobal<float> offsetX(gGlobalXOffset, v.offsetX);
+        const ScopedGlobal<float> offsetY(gGlobalYOffset, v.offsetY);
+        const ScopedGlobal<float> offsetZ(gGlobalZOffset, v.offsetZ);
+        const ScopedGlobal<uint8_t> printing(gPrinting, v.printing);
+        SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
+                                           &gSinYAngle, gPerspective);
+        std::vector<POINT> expected;
+        const Poinz* p = ring->firstPoint;
+        for (int i = 0; i < 3; ++i, p = p->next) {
+            float x = p->position.x, y = 0.0f, z = p->position.z;
+            ConversionToIsometric(&x, &y, &z, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
+                                  gGlobalYOffset, gGlobalZOffset, 1);
+            const float sx = v.printing ? gHPrintScale : 1.0f;
+            const float sy = v.printing ? gVPrintScale : 1.0f;
+            expected.push_back(POINT{RoundViewCoordinate(x * sx), RoundViewCoordinate(y * sy)});
+        }
+        expected.push_back(expected.front());
+        const std::vector<POINT> got = FillRegionPoints(ring);
+        ASSERT_EQ(got.size(), expected.size()) << v.what;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(got[i].x == expected[i].x && got[i].y == expected[i].y)
+                << v.what << ", point " << i << ": " << got[i].x << ", " << got[i].y << " not " << expected[i].x
+                << ", " << expected[i].y;
+    }
+    SetUpForRotationAboutArbitraryAxis(gXViewAngle, gYViewAngle, &gCosXAngle, &gSinXAngle, &gCosYAngle,
+                                       &gSinYAngle, gPerspective);
+    DeleteObj(ring);
 }
 
 }  // namespace

@@ -1475,6 +1475,63 @@ TEST_F(RenderPassesTest, GatheredSurfacesTakeTheColoursOfEveryGradientRule)
     settings->renderStyle = 5;
 }
 
+// Walls of the three floors in turn: the second floor's walls lose their
+// type to the gradient (their light runs the other way), the first's and the
+// third's keep it. Gathered, each
+// surface takes its own floor's gradient, as when sent one by one.
+TEST_F(RenderPassesTest, GatheredSurfacesOfFloorsInTurnTakeTheirOwnFloorsGradient)
+{
+    Layer* const floors[] = {firstFloor, GetLayerFromName("Second Floor"), GetLayerFromName("Third Floor")};
+    ASSERT_NE(floors[1], nullptr);
+    ASSERT_NE(floors[2], nullptr);
+    settings->lightIntensity = 50000.0f;
+    settings->renderStyle = 5;
+    Objex walls[3]{};
+    for (int f = 0; f < 3; ++f) {
+        walls[f].type = kWallObj;
+        walls[f].layer = floors[f];
+    }
+    // Ends on the first floor, as the next walk begins.
+    const int order[] = {0, 1, 0, 1, 2, 1, 2, 0, 1, 1, 2, 0};
+    constexpr int kColumns = 4;
+    const auto centre = [&](int i) {
+        const float x = -0.95f + 0.48f * static_cast<float>(i % kColumns) + 0.22f;
+        const float y = -0.95f + 0.48f * static_cast<float>(i / kColumns) + 0.22f;
+        return static_cast<std::size_t>((y + 1.0f) / 2.0f * kFrameSize) * kFrameSize +
+               static_cast<std::size_t>((x + 1.0f) / 2.0f * kFrameSize);
+    };
+    for (int i = 0; i < static_cast<int>(std::size(order)); ++i) {
+        const float x = -0.95f + 0.48f * static_cast<float>(i % kColumns);
+        const float y = -0.95f + 0.48f * static_cast<float>(i / kColumns);
+        PlaneObject* face = Add(Rect(x, y, x + 0.44f, y + 0.44f, 8, &walls[order[i]]));
+        face->faceColor = RGBColor{50000, 30000, 20000};
+    }
+    const auto draw = [&](bool gathered) {
+        gFinalSurfacesBatched = gathered;
+        ResetFinalColorCaches();
+        ResetFrameState();
+        glShadeModel(GL_SMOOTH);
+        RenderGLPlaneObjects(scene.first);
+        gFinalSurfacesBatched = true;
+        return ReadPicture();
+    };
+    const Picture oneByOne = draw(false);
+    const Picture gathered = draw(true);
+    EXPECT_TRUE(oneByOne.colour == gathered.colour);
+    // Side by side in a row, a first floor's wall and a second floor's
+    // differ (v against 1 - v), a first floor's and a third floor's do not.
+    EXPECT_NE(oneByOne.colour[centre(0)], oneByOne.colour[centre(1)]);
+    EXPECT_EQ(oneByOne.colour[centre(7)], oneByOne.colour[centre(4)]);
+    // Renamed between two walks, the first floor's walls lose their type in
+    // the next walk.
+    char name[sizeof firstFloor->name];
+    std::memcpy(name, firstFloor->name, sizeof name);
+    std::strcpy(firstFloor->name, "Ground");
+    const Picture renamed = draw(true);
+    std::memcpy(firstFloor->name, name, sizeof name);
+    EXPECT_EQ(renamed.colour[centre(0)], oneByOne.colour[centre(1)]);
+}
+
 // The frame's centre at the walk's first escape poll.
 Texel sPolledCentre;
 bool sPolled = false;

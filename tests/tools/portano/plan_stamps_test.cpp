@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -170,9 +171,6 @@ TEST_F(PlanStampsTest, ALabelOfAnotherColourTextOrSizeIsDrawnAfresh)
                                   0, nullptr);
         };
     };
-    const Page& page = kPages[0];
-    for (int round = 0; round < 3; ++round)
-        PageWith(page, label(40.0f));
     struct Change {
         const char* what;
         std::function<void()> apply;
@@ -181,11 +179,26 @@ TEST_F(PlanStampsTest, ALabelOfAnotherColourTextOrSizeIsDrawnAfresh)
         {"background", [&] { settings->planBackgroundColor = RGBColor{0xffff, 0x8000, 0x8000}; }},
         {"text colour", [&] { settings->clearViewColor = RGBColor{0, 0, 0xffff}; }},
         {"font size", [&] { settings->textFont.lfHeight *= 2; }},
+        {"font weight", [&] { settings->textFont.lfWeight = 700; }},
+        {"upright font", [&] { settings->textFont.lfItalic = 0; }},
+        // As long a name as "Arial": only its letters tell the two apart.
+        {"font face", [&] { std::strncpy(settings->textFont.lfFaceName, "Serif", 6); }},
     };
+    // Each change from a label whose picture is kept: an input the key
+    // left out would find that picture.
+    const Page& page = kPages[0];
+    const DocState before = *settings;
     for (const Change& change : changes) {
+        *settings = before;
+        for (int round = 0; round < 3; ++round)
+            PageWith(page, label(40.0f));
         change.apply();
-        EXPECT_EQ(Differences(PageWith(page, label(40.0f)), PageWith(page, host(40.0f))), 0) << change.what;
+        const QImage expected = PageWith(page, host(40.0f));
+        for (int round = 0; round < 3; ++round)
+            EXPECT_EQ(Differences(PageWith(page, label(40.0f)), expected), 0)
+                << change.what << ", draw " << round + 1;
     }
+    *settings = before;
     EXPECT_EQ(Differences(PageWith(page, label(41.0f)), PageWith(page, host(41.0f))), 0) << "another length";
 }
 
@@ -527,6 +540,50 @@ TEST_F(PlanStampsTest, BandsAreTheDrawnBandsForEveryPenAndBrush)
                                     brush, &stroke, b.brushStyle == 3 ? &white : &fill, b.lineWidth);
         };
         ExpectSameAsDrawn(b.what, drawn, call(&ComponentToolDraw2DPatternRegion));
+    }
+}
+
+// As for labels: each input of a band changed from one whose picture is kept.
+TEST_F(PlanStampsTest, ABandOfAnotherPenColourOrShapeIsDrawnAfresh)
+{
+    struct Inputs {
+        std::vector<POINT> points{{30, 30}, {90, 10}, {120, 140}, {10, 120}};
+        int16_t penStyle = 0;
+        int16_t brushStyle = 0;
+        int32_t lineWidth = 1;
+        RGBColor stroke{0, 0, 0};
+        RGBColor fill{0x4000, 0x8000, 0xc000};
+    };
+    struct Change {
+        const char* what;
+        std::function<void(Inputs*)> apply;
+    };
+    const Change changes[] = {
+        {"stroke colour", [](Inputs* in) { in->stroke = RGBColor{0xffff, 0, 0}; }},
+        {"fill colour", [](Inputs* in) { in->fill = RGBColor{0, 0xffff, 0}; }},
+        {"line width", [](Inputs* in) { in->lineWidth = 3; }},
+        {"no outline", [](Inputs* in) { in->penStyle = 5; }},
+        {"outline only", [](Inputs* in) { in->brushStyle = -1; }},
+        {"a corner moved", [](Inputs* in) { in->points[2].y += 7; }},
+    };
+    const auto band = [this](const Inputs& in) {
+        return [this, &in] {
+            ComponentToolDraw2DPatternRegion(view.get(), in.points.data(), static_cast<int32_t>(in.points.size()),
+                                             in.penStyle, in.brushStyle, &in.stroke, &in.fill, in.lineWidth);
+        };
+    };
+    const Page& page = kPages[0];
+    for (const Change& change : changes) {
+        Inputs in;
+        for (int round = 0; round < 3; ++round)
+            PageWith(page, band(in));
+        change.apply(&in);
+        const QImage expected = PageWith(page, [&] {
+            HostDraw2DPatternRegion(view.get(), in.points.data(), static_cast<int32_t>(in.points.size()),
+                                    in.penStyle, in.brushStyle, &in.stroke, &in.fill, in.lineWidth);
+        });
+        for (int round = 0; round < 3; ++round)
+            EXPECT_EQ(Differences(PageWith(page, band(in)), expected), 0) << change.what << ", draw " << round + 1;
     }
 }
 
