@@ -496,7 +496,7 @@ Objex* HostReadAnObject(Layer* layer, bool append)
         return nullptr;
     }
     // Noted complete, while its points are still at hand.
-    if (append)
+    if (append && DeferredWallDimensions::Noting())
         DeferredWallDimensions::NoteAppended(object);
     return object;
 }

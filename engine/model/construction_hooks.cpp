@@ -168,7 +168,6 @@ bool sWallDimensionsOwed = false;
 const DocumentModel* sDeferredDocument = nullptr;
 // Its room is kept from read to read; given up for the read when it cannot grow.
 std::vector<DeferredWallDimensions::Appended> sAppended;
-bool sNoting = false;
 
 // The walls kept on the first layer a noting read kept an object on: the
 // first sKeptCount notes are that layer's. kTaking until an object of another
@@ -190,19 +189,6 @@ void StopKeeping()
     sKeptCount = 0;
     sKeptSegments.clear();
 }
-
-void ResetDeferredWallDimensions()
-{
-    sDeferredWallDimensions = 0;
-    sWallDimensionsOwed = false;
-    sDeferredDocument = nullptr;
-    sAppended.clear();
-    sNoting = false;
-    StopKeeping();
-    sKeptStamp = 0;
-}
-
-const bool sRegistered = RegisterGlobalsReset(&ResetDeferredWallDimensions);
 
 // Counts an object just noted, and takes a wall's segments.
 void KeepObject(Objex* object)
@@ -250,12 +236,31 @@ bool StillTheList(const Layer* layer, std::span<const DeferredWallDimensions::Ap
 }
 }  // namespace
 
+// Sets what the header reads inline (Noting), and resets the whole state.
+struct DeferredWallDimensionsState {
+    static void SetNoting(bool noting) { DeferredWallDimensions::noting_ = noting; }
+    static void Reset()
+    {
+        sDeferredWallDimensions = 0;
+        sWallDimensionsOwed = false;
+        sDeferredDocument = nullptr;
+        sAppended.clear();
+        SetNoting(false);
+        StopKeeping();
+        sKeptStamp = 0;
+    }
+};
+
+namespace {
+const bool sRegistered = RegisterGlobalsReset(&DeferredWallDimensionsState::Reset);
+}  // namespace
+
 DeferredWallDimensions::DeferredWallDimensions(bool noteAppended)
 {
     if (sDeferredWallDimensions++ == 0) {
         sDeferredDocument = gCurDocument;
         sAppended.clear();
-        sNoting = noteAppended;
+        DeferredWallDimensionsState::SetNoting(noteAppended);
         StopKeeping();
         if (noteAppended)
             sKeeping = Keeping::kTaking;
@@ -272,13 +277,13 @@ DeferredWallDimensions::~DeferredWallDimensions()
         gConstructionHooks.UpdateAllWallAttachments(nullptr);
     }
     sAppended.clear();
-    sNoting = false;
+    DeferredWallDimensionsState::SetNoting(false);
     StopKeeping();
 }
 
 void DeferredWallDimensions::NoteAppended(Objex* object)
 {
-    if (!sNoting || !object)
+    if (!noting_ || !object)
         return;
     const Poinz* first = object->type == kWallObj ? object->firstPoint : nullptr;
     try {
@@ -288,7 +293,7 @@ void DeferredWallDimensions::NoteAppended(Objex* object)
     } catch (const std::bad_alloc&) {
         // A guide and a shortcut only: the walk goes without them.
         sAppended.clear();
-        sNoting = false;
+        DeferredWallDimensionsState::SetNoting(false);
         StopKeeping();
     }
     sKeptStamp = gModelChangeStamp;

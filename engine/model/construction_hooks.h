@@ -141,6 +141,9 @@ public:
     };
     static void NoteAppended(Objex* object);
     static const std::vector<Appended>& AppendedObjects();
+    // Whether the objects read are noted (NoteAppended does nothing
+    // otherwise): asked inline, as a read asks it for every object.
+    static bool Noting() { return noting_; }
 
     // The walls a noting read kept on the first layer it kept an object on,
     // with their segments taken as each wall was noted, while its points were
@@ -172,6 +175,10 @@ public:
     // of the layer, and a difference aborts.
     static void SetKeptWallsVerified(bool verified);
     static bool KeptWallsVerified();
+
+private:
+    static inline bool noting_ = false;
+    friend struct DeferredWallDimensionsState;
 };
 
 // The end of the wall segment that starts at `point`: the next point, the
