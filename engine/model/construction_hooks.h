@@ -116,7 +116,8 @@ struct ConstructionHooks {
 class DeferredWallDimensions {
 public:
     // With `noteAppended` (a read large enough to leave the processor's
-    // caches) the outermost one notes what is appended (AppendedObjects).
+    // caches) the outermost one notes what the read keeps (AppendedObjects,
+    // KeptWallsOf).
     explicit DeferredWallDimensions(bool noteAppended = false);
     ~DeferredWallDimensions();
     DeferredWallDimensions(const DeferredWallDimensions&) = delete;
