@@ -465,10 +465,8 @@ Objex* HostReadAnObject(Layer* layer, bool append)
     }
     if (ok) {
         GiveOldPlantInfo(object);
-        if (append && object->type != kRoofArrowObj) {
+        if (append && object->type != kRoofArrowObj)
             AppendObjectToLayer(object, layer);
-            DeferredWallDimensions::NoteAppended(object);
-        }
         UpdateObjectBounds(object);
         // Completed below, or deleted.
         const WallCompletionFollows completion(object->type == kWallObj ? object : nullptr);
@@ -497,5 +495,8 @@ Objex* HostReadAnObject(Layer* layer, bool append)
         DeleteObj(object);
         return nullptr;
     }
+    // Noted complete, while its points are still at hand.
+    if (append && DeferredWallDimensions::Noting())
+        DeferredWallDimensions::NoteAppended(object);
     return object;
 }

@@ -3,8 +3,10 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 #include "engine/model/hooks.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
 
+#include <cstddef>
 #include <new>
 #include <string>
 
@@ -166,18 +168,91 @@ bool sWallDimensionsOwed = false;
 const DocumentModel* sDeferredDocument = nullptr;
 // Its room is kept from read to read; given up for the read when it cannot grow.
 std::vector<DeferredWallDimensions::Appended> sAppended;
-bool sNoting = false;
 
-void ResetDeferredWallDimensions()
+// The walls kept on the first layer a noting read kept an object on: the
+// first sKeptCount notes are that layer's. kTaking until an object of another
+// layer is noted (the read has moved on: any object it put on the first
+// layer after that is one too many for the list that was kept).
+enum class Keeping : uint8_t { kNone, kTaking, kClosed };
+Keeping sKeeping = Keeping::kNone;
+const Layer* sKeptLayer = nullptr;
+std::size_t sKeptCount = 0;
+std::vector<DeferredWallDimensions::KeptSegment> sKeptSegments;
+// The model's change stamp when the last object was kept, on any layer.
+uint64_t sKeptStamp = 0;
+bool sVerifyKeptWalls = false;
+
+void StopKeeping()
 {
-    sDeferredWallDimensions = 0;
-    sWallDimensionsOwed = false;
-    sDeferredDocument = nullptr;
-    sAppended.clear();
-    sNoting = false;
+    sKeeping = Keeping::kNone;
+    sKeptLayer = nullptr;
+    sKeptCount = 0;
+    sKeptSegments.clear();
 }
 
-const bool sRegistered = RegisterGlobalsReset(&ResetDeferredWallDimensions);
+// Counts an object just noted, and takes a wall's segments.
+void KeepObject(Objex* object)
+{
+    if (sKeptCount == 0) {
+        sKeptLayer = object->layer;
+    } else if (object->layer != sKeptLayer) {
+        sKeeping = Keeping::kClosed;
+        return;
+    }
+    ++sKeptCount;
+    if (object->type != kWallObj)
+        return;
+    if (!object->firstPoint) {
+        // The walls are told from the others by their first point.
+        StopKeeping();
+        return;
+    }
+    for (Poinz* u = object->firstPoint; u; u = u->next) {
+        const Poinz* v = WallSegmentEnd(object, u);
+        if (!v)
+            break;
+        sKeptSegments.push_back({object, u, v, u->position.x, u->position.z, v->position.x, v->position.z});
+    }
+}
+
+// Whether the layer's objects are exactly `kept`, in order. Each record is
+// read only once the link before it has shown it to be in the list; the
+// links far enough on for some dozens to be on their way at once are asked
+// for early, their addresses being known.
+bool StillTheList(const Layer* layer, std::span<const DeferredWallDimensions::Appended> kept)
+{
+    if (kept.empty() || layer->firstObject != kept.front().object)
+        return false;
+    constexpr std::size_t kAhead = 64;
+    const std::size_t count = kept.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(&kept[i + kAhead].object->next);
+        const Objex* after = i + 1 < count ? kept[i + 1].object : nullptr;
+        if (kept[i].object->next != after)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+// Sets what the header reads inline (Noting), and resets the whole state.
+struct DeferredWallDimensionsState {
+    static void SetNoting(bool noting) { DeferredWallDimensions::noting_ = noting; }
+    static void Reset()
+    {
+        sDeferredWallDimensions = 0;
+        sWallDimensionsOwed = false;
+        sDeferredDocument = nullptr;
+        sAppended.clear();
+        SetNoting(false);
+        StopKeeping();
+        sKeptStamp = 0;
+    }
+};
+
+namespace {
+const bool sRegistered = RegisterGlobalsReset(&DeferredWallDimensionsState::Reset);
 }  // namespace
 
 DeferredWallDimensions::DeferredWallDimensions(bool noteAppended)
@@ -185,7 +260,10 @@ DeferredWallDimensions::DeferredWallDimensions(bool noteAppended)
     if (sDeferredWallDimensions++ == 0) {
         sDeferredDocument = gCurDocument;
         sAppended.clear();
-        sNoting = noteAppended;
+        DeferredWallDimensionsState::SetNoting(noteAppended);
+        StopKeeping();
+        if (noteAppended)
+            sKeeping = Keeping::kTaking;
     }
 }
 
@@ -199,24 +277,44 @@ DeferredWallDimensions::~DeferredWallDimensions()
         gConstructionHooks.UpdateAllWallAttachments(nullptr);
     }
     sAppended.clear();
-    sNoting = false;
+    DeferredWallDimensionsState::SetNoting(false);
+    StopKeeping();
 }
 
-void DeferredWallDimensions::NoteAppended(const Objex* object)
+void DeferredWallDimensions::NoteAppended(Objex* object)
 {
-    if (!sNoting || !object)
+    if (!noting_ || !object)
         return;
     const Poinz* first = object->type == kWallObj ? object->firstPoint : nullptr;
     try {
         sAppended.push_back({object, first, first ? first->next : nullptr});
+        if (sKeeping == Keeping::kTaking)
+            KeepObject(object);
     } catch (const std::bad_alloc&) {
-        // A guide only: the walk goes without it.
+        // A guide and a shortcut only: the walk goes without them.
         sAppended.clear();
-        sNoting = false;
+        DeferredWallDimensionsState::SetNoting(false);
+        StopKeeping();
     }
+    sKeptStamp = gModelChangeStamp;
 }
 
 const std::vector<DeferredWallDimensions::Appended>& DeferredWallDimensions::AppendedObjects() { return sAppended; }
+
+std::optional<DeferredWallDimensions::KeptWalls> DeferredWallDimensions::KeptWallsOf(const Layer* layer)
+{
+    if (sKeeping == Keeping::kNone || sDeferredWallDimensions != 0 || !layer || layer != sKeptLayer ||
+        gModelChangeStamp != sKeptStamp)
+        return std::nullopt;
+    const std::span<const Appended> objects(sAppended.data(), sKeptCount);
+    if (!StillTheList(layer, objects))
+        return std::nullopt;
+    return KeptWalls{objects, sKeptSegments};
+}
+
+void DeferredWallDimensions::SetKeptWallsVerified(bool verified) { sVerifyKeptWalls = verified; }
+
+bool DeferredWallDimensions::KeptWallsVerified() { return sVerifyKeptWalls; }
 
 bool DeferredWallDimensions::Defer()
 {

@@ -10,7 +10,11 @@
 // answers "nothing done". Callers that rebuild a whole object go through
 // Rebuild3D (rebuild_3d.h), which picks the entries by kind.
 
+#include "engine/model/objects.h"
+
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 struct DocumentModel;
@@ -112,7 +116,8 @@ struct ConstructionHooks {
 class DeferredWallDimensions {
 public:
     // With `noteAppended` (a read large enough to leave the processor's
-    // caches) the outermost one notes what is appended (AppendedObjects).
+    // caches) the outermost one notes what the read keeps (AppendedObjects,
+    // KeptWallsOf).
     explicit DeferredWallDimensions(bool noteAppended = false);
     ~DeferredWallDimensions();
     DeferredWallDimensions(const DeferredWallDimensions&) = delete;
@@ -122,20 +127,69 @@ public:
     // The document current when the outermost one began (null while none
     // lives): the owed measurement runs on it.
     static const DocumentModel* Document();
-    // The top-level objects a read appends while one noting lives, in that order,
-    // with a wall's first two points, so that the measurement's walk of a
-    // layer can ask for the records it reaches some steps on (its list can
-    // only be followed link by link, each link waiting on memory in a large
-    // design). Only addresses to ask for, never read through: an entry that is
-    // gone or out of place costs a fetch, never a result.
+    // The top-level objects a read keeps while one noting lives, in that
+    // order, each noted once it is complete (a dropped one never is), with a
+    // wall's first two points (null for any other kind), so that the
+    // measurement's walk of a layer can ask for the records it reaches some
+    // steps on (its list can only be followed link by link, each link
+    // waiting on memory in a large design). Only addresses to ask for, never
+    // read through: an entry that is gone or out of place costs a fetch,
+    // never a result.
     struct Appended {
-        const Objex* object;
+        Objex* object;
         const Poinz* first;
         const Poinz* second;
     };
-    static void NoteAppended(const Objex* object);
+    static void NoteAppended(Objex* object);
     static const std::vector<Appended>& AppendedObjects();
+    // Whether the objects read are noted (NoteAppended does nothing
+    // otherwise): asked inline, as a read asks it for every object.
+    static bool Noting() { return noting_; }
+
+    // The walls a noting read kept on the first layer it kept an object on,
+    // with their segments taken as each wall was noted, while its points were
+    // still in the caches: the measurement reads them in place of a walk of
+    // the layer and its walls' points, all long gone from the caches in a
+    // large design. That rests on what a read does: the completion of an
+    // object changes only that object and its children, so a wall's points
+    // and links stand as they stood when it was noted. What is cheap is
+    // checked: the layer's objects are still exactly those noted, link by
+    // link (so none was added, dropped or moved, by the read or since), and
+    // the model has not changed since the read noted its last object.
+    struct KeptSegment {
+        Objex* wall;
+        const Poinz* first;  // the segment's start, as the wall's points run
+        const Poinz* second;
+        float x1, z1, x2, z2;
+    };
+    struct KeptWalls {
+        // The layer's top-level objects; the walls are those with a first point.
+        std::span<const Appended> objects;
+        std::span<const KeptSegment> segments;  // in wall and point order
+    };
+    // For the owed measurement, before it changes anything: the walls of
+    // `layer` as the read kept them, or nothing when they cannot be vouched
+    // for (another layer, a read that did not note or could not keep up,
+    // objects linked or unlinked since, any change of the model since).
+    static std::optional<KeptWalls> KeptWallsOf(const Layer* layer);
+    // Under it (the tests), each use of the kept walls is compared with a walk
+    // of the layer, and a difference aborts.
+    static void SetKeptWallsVerified(bool verified);
+    static bool KeptWallsVerified();
+
+private:
+    static inline bool noting_ = false;
+    friend struct DeferredWallDimensionsState;
 };
+
+// The end of the wall segment that starts at `point`: the next point, the
+// first after a closed wall's last; null where no segment starts (an open
+// wall's last point, a closed wall of one point).
+inline Poinz* WallSegmentEnd(const Objex* wall, const Poinz* point)
+{
+    Poinz* end = point->next ? point->next : (wall->closed ? wall->firstPoint : nullptr);
+    return end != point ? end : nullptr;
+}
 
 // The entries in force, and the recording defaults.
 extern constinit ConstructionHooks gConstructionHooks;

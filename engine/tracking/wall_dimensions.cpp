@@ -1,6 +1,7 @@
 #include "engine/tracking/wall_dimensions.h"
 
 #include "engine/model/attachments.h"
+#include "engine/model/construction_hooks.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/lines.h"
@@ -60,8 +61,8 @@ FloatPoint* BeginWallDimTracking(float x1, float z1, float x2, float z2, const P
         if (wall->type != kWallObj || !wall->firstPoint)
             continue;
         for (Poinz* u = wall->firstPoint; u && *count < kMaxWallCrossings; u = u->next) {
-            Poinz* v = u->next ? u->next : (wall->closed ? wall->firstPoint : nullptr);
-            if (!v || v == u)
+            const Poinz* v = WallSegmentEnd(wall, u);
+            if (!v)
                 break;
             if (IsSkipped(u, v, skipA, skipB))
                 continue;

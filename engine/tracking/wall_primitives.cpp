@@ -26,6 +26,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -478,11 +481,11 @@ void FetchAheadOf(const Record* from, const Record* to, std::size_t offset)
     __builtin_prefetch(reinterpret_cast<const void*>(at + (at - reinterpret_cast<uintptr_t>(from)) * kAhead + offset));
 }
 
-// Walks beside a layer's list the order in which a read appended its
-// objects (DeferredWallDimensions::AppendedObjects) and asks for what the
-// walk reaches some steps on: an object's type, link and first point, a
-// wall's two points. It stops guiding at an object out of that order (one the
-// read dropped, one added since).
+// Walks beside a layer's list the order in which a read kept its objects
+// (DeferredWallDimensions::AppendedObjects) and asks for what the walk
+// reaches some steps on: an object's type, link and first point, a wall's two
+// points. It stops guiding at an object out of that order (one added since,
+// one linked by another reader).
 class AppendedAhead {
 public:
     explicit AppendedAhead(const Objex* first)
@@ -546,11 +549,20 @@ private:
     std::size_t at_ = 0;
 };
 
-// The segments of the layer's walls in wall and point order, in place of
-// what `table` held; the walls themselves in `walls` when given.
-void FillWallSegments(Layer* layer, WallSegmentTable& table, std::vector<Objex*>* walls)
+// The segment u-v of `wall`, its ends at (ux, uz) and (vx, vz), with its line
+// and length.
+[[gnu::always_inline]] inline void AppendSegment(WallSegmentTable& table, Objex* wall, const Poinz* u, const Poinz* v,
+                                                 float ux, float uz, float vx, float vz)
 {
-    table.Clear();
+    const IntersectionLine line = LineThrough(ux, uz, vx, vz);
+    table.segments.push_back(
+        WallCrossingSegment{ux, uz, vx, vz, line.slope, line.intercept, Distance(ux, uz, vx, vz), KeyOf(u)});
+    table.owners.push_back(WallSegmentOwner{u, v, wall});
+}
+
+// FillWallSegments by a walk of the layer.
+void WalkWallSegments(Layer* layer, WallSegmentTable& table, std::vector<Objex*>* walls)
+{
     AppendedAhead ahead(layer->firstObject);
     for (Objex* object = layer->firstObject; object; object = object->next) {
         ahead.Reached(object);
@@ -563,23 +575,70 @@ void FillWallSegments(Layer* layer, WallSegmentTable& table, std::vector<Objex*>
             continue;
         if (walls)
             walls->push_back(object);
-        if (!object->firstPoint)
-            continue;
         for (Poinz* u = object->firstPoint; u; u = u->next) {
-            Poinz* v = u->next ? u->next : (object->closed ? object->firstPoint : nullptr);
-            if (!v || v == u)
+            const Poinz* v = WallSegmentEnd(object, u);
+            if (!v)
                 break;
             if (u->next) {
                 FetchAheadOf(u, u->next, offsetof(Poinz, position));
                 FetchAheadOf(u, u->next, offsetof(Poinz, next));
             }
-            const float ux = u->position.x, uz = u->position.z, vx = v->position.x, vz = v->position.z;
-            const IntersectionLine line = LineThrough(ux, uz, vx, vz);
-            table.segments.push_back(WallCrossingSegment{ux, uz, vx, vz, line.slope, line.intercept,
-                                                         Distance(ux, uz, vx, vz), KeyOf(u)});
-            table.owners.push_back(WallSegmentOwner{u, v, object});
+            AppendSegment(table, object, u, v, u->position.x, u->position.z, v->position.x, v->position.z);
         }
     }
+}
+
+// FillWallSegments from the walls a read kept, with no record of the layer read.
+void KeptWallSegments(const DeferredWallDimensions::KeptWalls& kept, WallSegmentTable& table,
+                      std::vector<Objex*>* walls)
+{
+    table.segments.reserve(kept.segments.size());
+    table.owners.reserve(kept.segments.size());
+    for (const DeferredWallDimensions::KeptSegment& s : kept.segments)
+        AppendSegment(table, s.wall, s.first, s.second, s.x1, s.z1, s.x2, s.z2);
+    if (walls) {
+        for (const DeferredWallDimensions::Appended& entry : kept.objects) {
+            if (entry.first)
+                walls->push_back(entry.object);
+        }
+    }
+}
+
+bool SameSegments(const WallSegmentTable& a, const WallSegmentTable& b)
+{
+    const auto sameOwner = [](const WallSegmentOwner& x, const WallSegmentOwner& y) {
+        return x.first == y.first && x.second == y.second && x.wall == y.wall;
+    };
+    return a.segments.size() == b.segments.size() &&
+           std::memcmp(a.segments.data(), b.segments.data(), a.segments.size() * sizeof(WallCrossingSegment)) == 0 &&
+           std::equal(a.owners.begin(), a.owners.end(), b.owners.begin(), b.owners.end(), sameOwner);
+}
+
+[[gnu::noinline]] void VerifyKeptWalls(Layer* layer, const WallSegmentTable& table, const std::vector<Objex*>* walls)
+{
+    WallSegmentTable walked;
+    std::vector<Objex*> walkedWalls;
+    WalkWallSegments(layer, walked, &walkedWalls);
+    if (SameSegments(table, walked) && (!walls || *walls == walkedWalls))
+        return;
+    std::fputs("FillWallSegments: the walls a read kept are not those of its layer\n", stderr);
+    std::abort();
+}
+
+// The segments of the layer's walls in wall and point order, in place of
+// what `table` held; the walls themselves in `walls` when given.
+void FillWallSegments(Layer* layer, WallSegmentTable& table, std::vector<Objex*>* walls)
+{
+    table.Clear();
+    if (walls)
+        walls->clear();
+    if (const auto kept = DeferredWallDimensions::KeptWallsOf(layer)) {
+        KeptWallSegments(*kept, table, walls);
+        if (DeferredWallDimensions::KeptWallsVerified())
+            VerifyKeptWalls(layer, table, walls);
+        return;
+    }
+    WalkWallSegments(layer, table, walls);
 }
 
 WallSegmentTable WallSegmentsOf(Layer* layer)
@@ -1024,7 +1083,6 @@ struct HeldSegments {
     bool indexed = false;
     void Fill(Layer* layer, bool listWalls)
     {
-        walls.clear();
         FillWallSegments(layer, segments, listWalls ? &walls : nullptr);
         indexed = false;
     }

@@ -1,5 +1,6 @@
 #include "tests/support/engine_fixture.h"
 
+#include "engine/model/construction_hooks.h"
 #include "engine/model/globals.h"
 #include "engine/model/type_data.h"
 #include "engine/model/view_state.h"
@@ -7,8 +8,10 @@
 void EngineTest::SetUp()
 {
     ResetEngineGlobals();
-    // A read's promise that the settings hold is checked in every test.
+    // A read's promises that the settings hold and that the walls it kept
+    // stand are checked in every test.
     SetHeldSettingsVerified(true);
+    DeferredWallDimensions::SetKeptWallsVerified(true);
     shell.Install();
 }
 
