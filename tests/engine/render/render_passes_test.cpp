@@ -120,6 +120,19 @@ protected:
         return p;
     }
 
+    // The scene walked on a fresh smooth-shaded frame, its surfaces sent one
+    // by one or gathered, and the frame read back.
+    Picture DrawScene(bool gathered)
+    {
+        gFinalSurfacesBatched = gathered;
+        ResetFinalColorCaches();
+        ResetFrameState();
+        glShadeModel(GL_SMOOTH);
+        RenderGLPlaneObjects(scene.first);
+        gFinalSurfacesBatched = true;
+        return ReadPicture();
+    }
+
     PlaneObjectList scene;
     Layer* firstFloor = nullptr;
     Objex wallObject{};
@@ -1449,17 +1462,8 @@ TEST_F(RenderPassesTest, GatheredSurfacesTakeTheColoursOfEveryGradientRule)
                 face->ownerObject = &doorOwner;
             ++n;
         }
-        const auto draw = [&](bool gathered) {
-            gFinalSurfacesBatched = gathered;
-            ResetFinalColorCaches();
-            ResetFrameState();
-            glShadeModel(GL_SMOOTH);
-            RenderGLPlaneObjects(scene.first);
-            gFinalSurfacesBatched = true;
-            return ReadPicture();
-        };
-        const Picture oneByOne = draw(false);
-        const Picture gathered = draw(true);
+        const Picture oneByOne = DrawScene(false);
+        const Picture gathered = DrawScene(true);
         EXPECT_TRUE(oneByOne.colour == gathered.colour);
         // Every surface is on the frame, each in colours of its own.
         const std::set<uint32_t> colours(gathered.colour.begin(), gathered.colour.end());
@@ -1506,17 +1510,8 @@ TEST_F(RenderPassesTest, GatheredSurfacesOfFloorsInTurnTakeTheirOwnFloorsGradien
         PlaneObject* face = Add(Rect(x, y, x + 0.44f, y + 0.44f, 8, &walls[order[i]]));
         face->faceColor = RGBColor{50000, 30000, 20000};
     }
-    const auto draw = [&](bool gathered) {
-        gFinalSurfacesBatched = gathered;
-        ResetFinalColorCaches();
-        ResetFrameState();
-        glShadeModel(GL_SMOOTH);
-        RenderGLPlaneObjects(scene.first);
-        gFinalSurfacesBatched = true;
-        return ReadPicture();
-    };
-    const Picture oneByOne = draw(false);
-    const Picture gathered = draw(true);
+    const Picture oneByOne = DrawScene(false);
+    const Picture gathered = DrawScene(true);
     EXPECT_TRUE(oneByOne.colour == gathered.colour);
     // Side by side in a row, a first floor's wall and a second floor's
     // differ (v against 1 - v), a first floor's and a third floor's do not.
@@ -1527,7 +1522,7 @@ TEST_F(RenderPassesTest, GatheredSurfacesOfFloorsInTurnTakeTheirOwnFloorsGradien
     char name[sizeof firstFloor->name];
     std::memcpy(name, firstFloor->name, sizeof name);
     std::strcpy(firstFloor->name, "Ground");
-    const Picture renamed = draw(true);
+    const Picture renamed = DrawScene(true);
     std::memcpy(firstFloor->name, name, sizeof name);
     EXPECT_EQ(renamed.colour[centre(0)], oneByOne.colour[centre(1)]);
 }
