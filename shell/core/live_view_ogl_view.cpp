@@ -362,7 +362,8 @@ void LiveViewOGLView::paintEvent(QPaintEvent* event)
         return;
     }
     painting_ = true;
-    // A started frame is shown as it is only while it shows the design.
+    // A frame started before the paint is shown only while the design is as
+    // it was then.
     if (started_ && (started_->modelStamp != gModelChangeStamp || started_->document != gCurDocument))
         gRefreshRender = 1;
     started_.reset();

@@ -23,9 +23,9 @@
 #include <vector>
 
 class QAction;
-struct DocumentModel;
 class QPainter;
 class QMimeData;
+struct DocumentModel;
 
 class LiveViewOGLView : public QWidget, public LiveViewTarget {
 public:

@@ -317,8 +317,9 @@ bool StartLiveViewFrameBeforePlan()
 {
     if (gTrackingMouse)
         return false;
-    auto* view = dynamic_cast<LiveViewOGLView*>(MainWindowLiveViewController::sharedLiveViewController()->liveViewOGLView());
-    return view && view->startFrame();
+    QWidget* view = MainWindowLiveViewController::sharedLiveViewController()->liveViewOGLView();
+    auto* shown = dynamic_cast<LiveViewOGLView*>(view);
+    return shown && shown->startFrame();
 }
 
 QWidget* PlaceMainWindowLiveView(QDVWindowController* window, MainWindowLiveViewOGLView* view)
