@@ -5,9 +5,9 @@
 // 1920 x 1080), read back, handed to the view and painted into the window up
 // to the flush to the window system. The tool starts that frame before the
 // plan, so that it is rasterized while the plan is drawn; it is read and
-// shown after the plan. The baseline: the outlines' segments
-// drawn with QPainter into a 1920 x 1080 image plus one glDrawArrays frame of
-// the scene's triangles at 1920 x 1080.
+// shown after the plan. The baseline: the outlines' segments drawn with
+// QPainter into a 1920 x 1080 image plus one glDrawArrays frame of the
+// scene's triangles at 1920 x 1080.
 // Goal: at most 1.3 times the baseline (BM_ComponentWorkspaceRedrawVsBaseline
 // gives the ratio within one run); the 3D part alone at most 3 times
 // one glDrawArrays frame of the same triangles.
