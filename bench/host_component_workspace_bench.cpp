@@ -3,9 +3,11 @@
 // bands), then the tool's redraw of its 3D view, as after each plan redraw
 // outside tracking: a frame drawn at the view's size (the view fixed to
 // 1920 x 1080), read back, handed to the view and painted into the window up
-// to the flush to the window system. The baseline: the outlines' segments
-// drawn with QPainter into a 1920 x 1080 image plus one glDrawArrays frame of
-// the scene's triangles at 1920 x 1080.
+// to the flush to the window system. The tool starts that frame before the
+// plan, so that it is rasterized while the plan is drawn; it is read and
+// shown after the plan. The baseline: the outlines' segments drawn with
+// QPainter into a 1920 x 1080 image plus one glDrawArrays frame of the
+// scene's triangles at 1920 x 1080.
 // Goal: at most 1.3 times the baseline (BM_ComponentWorkspaceRedrawVsBaseline
 // gives the ratio within one run); the 3D part alone at most 3 times
 // one glDrawArrays frame of the same triangles.
@@ -20,6 +22,7 @@
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
 #include "engine/model/projection.h"
+#include "engine/model/render_flags.h"
 #include "engine/model/view_state.h"
 #include "engine/render/live_view_surface.h"
 #include "engine/render/rt_frame.h"
@@ -27,6 +30,7 @@
 #include "shell/core/live_view_ogl_view.h"
 #include "shell/core/slots.h"
 #include "shell/core/window_controller.h"
+#include "tools/common/live_view/main_window_live_view.h"
 #include "tools/portano/component_outlines.h"
 
 #include <QDir>
@@ -98,6 +102,33 @@ struct Workspace : component_bench::ToolWindow {
         return fresh;
     }
 
+    // The tool's redraw after an edit (the scene marked changed), as its plan
+    // view's paint and the 3D view's paint that the plan asks for run it: the
+    // 3D view's frame started, the plan drawn into the image while the frame
+    // is rasterized, then the view painted. The times of the three steps, in
+    // seconds; false when no new picture of the view's size reached the
+    // view, or the frame was not started before the plan.
+    struct Steps {
+        double start = 0.0;
+        double plan = 0.0;
+        double show = 0.0;
+    };
+    bool redrawAfterEdit(QImage* image, Steps* steps)
+    {
+        const auto begin = BenchClock::now();
+        gRefreshRender = 1;
+        const bool started = StartLiveViewFrameBeforePlan();
+        const auto planBegin = BenchClock::now();
+        drawPlan(image);
+        benchmark::DoNotOptimize(image->constBits());
+        const auto planEnd = BenchClock::now();
+        view3D->repaint();
+        const bool fresh = shown->framesShown() != lastPicture_ && shown->frameSize() == viewPixelSize();
+        lastPicture_ = shown->framesShown();
+        *steps = Steps{Seconds(begin, planBegin), Seconds(planBegin, planEnd), Seconds(planEnd, BenchClock::now())};
+        return started && fresh;
+    }
+
     // The size the frames were shown at, and whether it is the goal's: all
     // of a 1920 x 1080 view on the screen.
     void count(benchmark::State& state) const
@@ -158,11 +189,9 @@ void BM_ComponentWorkspaceRedraw(benchmark::State& state)
     }
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     bool shown = true;
-    for (auto _ : state) {
-        workspace.drawPlan(&image);
-        shown = workspace.redraw3D() && shown;
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    Workspace::Steps steps;
+    for (auto _ : state)
+        shown = workspace.redrawAfterEdit(&image, &steps) && shown;
     if (!shown)
         state.SkipWithError("a frame did not reach the view");
     workspace.count(state);
@@ -334,14 +363,12 @@ void BM_ComponentWorkspaceRedrawVsBaseline(benchmark::State& state)
     double segmentsTotal = 0.0;
     bool drawn = true;
     bool shown = true;
+    // The plan's time, and the 3D view's: its frame's start before the plan
+    // and its show after it.
     const auto redraw = [&] {
-        const auto start = BenchClock::now();
-        workspace.drawPlan(&image);
-        benchmark::DoNotOptimize(image.constBits());
-        const auto planEnd = BenchClock::now();
-        shown = workspace.redraw3D() && shown;
-        const auto frameEnd = BenchClock::now();
-        return std::pair{Seconds(start, planEnd), Seconds(planEnd, frameEnd)};
+        Workspace::Steps steps;
+        shown = workspace.redrawAfterEdit(&image, &steps) && shown;
+        return std::pair{steps.plan, steps.start + steps.show};
     };
     for (auto _ : state) {
         redraw();

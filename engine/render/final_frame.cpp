@@ -525,6 +525,11 @@ bool sRefreshing = false;
 
 bool GLSceneRefreshing() { return sRefreshing; }
 
+bool RefreshGLSceneDrawsShadows(const DocState& s)
+{
+    return s.renderStyle != kClearViewStyle && s.renderStyle != kWireframeStyle && s.setting152;
+}
+
 void RefreshGLScene()
 {
     if (!CurrentDocState() || sRefreshing)
@@ -533,9 +538,8 @@ void RefreshGLScene()
     // The glows over the frame go through the light surfaces its walk kept.
     const ScopedKeptWalkLights lights;
     gBreakOpenGLRender = 0;
-    const DocState& s = *CurrentDocState();
     bool opaque = false;
-    if (s.renderStyle != kClearViewStyle && s.renderStyle != kWireframeStyle && s.setting152) {
+    if (RefreshGLSceneDrawsShadows(*CurrentDocState())) {
         RenderShadows();
     } else {
         // A final frame is shown as soon as its passes are done: its lights

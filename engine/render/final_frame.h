@@ -33,6 +33,9 @@ extern bool gQuickFrameAlphaHeld;
 // frame paints the view at once, and a paint that started the render again
 // would draw over the running one's buffers and leave it a blank light map.
 void RefreshGLScene();
+// Whether RefreshGLScene draws the frame with shadows for these settings
+// (their maps and progress come first), not as one walk of the scene.
+bool RefreshGLSceneDrawsShadows(const DocState& settings);
 // Whether RefreshGLScene is drawing a frame now.
 bool GLSceneRefreshing();
 void RenderGLScene();

@@ -220,6 +220,14 @@ bool PaintShownLiveViewFrame(QImage* image, QPoint at, const QRegion& region)
     return read;
 }
 
+bool FlushShownLiveViewFrame()
+{
+    if (!ShownLiveViewFramePending() || !MakeLiveViewGLContextCurrent())
+        return false;
+    glFlush();
+    return true;
+}
+
 QImage TakeShownLiveViewFrame() { return ReadWaitingFrame(); }
 
 namespace {

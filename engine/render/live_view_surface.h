@@ -83,6 +83,10 @@ QSize ShownLiveViewFrameSize();
 // False, reading nothing, when those parts do not lie within the image or
 // cannot be read so.
 bool PaintShownLiveViewFrame(QImage* image, QPoint at, const QRegion& region);
+// Hands the commands that draw the waiting frame to the rasterizer without
+// waiting for them, so that it is drawn while the caller goes on; a later read
+// waits only for what is left. False without a waiting frame.
+bool FlushShownLiveViewFrame();
 // The waiting frame's picture, read back as ShowOpaqueLiveViewFrame hands
 // one over (known opaque); it no longer waits. Null without one.
 QImage TakeShownLiveViewFrame();

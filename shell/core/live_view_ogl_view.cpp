@@ -2,6 +2,7 @@
 
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/layer_box_index.h"
 #include "engine/model/render_flags.h"
 #include "engine/render/final_frame.h"
 #include "engine/render/navigation.h"
@@ -319,6 +320,36 @@ bool LiveViewOGLView::paintWaitingFrameInPlace(QPainter& painter, const QPaintEv
     return false;
 }
 
+bool LiveViewOGLView::drawDueFrame()
+{
+    // A frame shown by a running render is only painted.
+    if (!gRefreshRender || gRenderOpenGLAntiAlias || GLSceneRefreshing() || !CurrentDocState())
+        return false;
+    gRenderGL = 1;
+    RefreshGLScene();
+    gRenderGL = 0;
+    gRefreshRender = 0;
+    return true;
+}
+
+bool LiveViewOGLView::startFrame()
+{
+    const DocState* settings = CurrentDocState();
+    if (painting_ || autoClick3DActive_ || !isVisible() || CurrentLiveViewTarget() != this || !settings ||
+        RefreshGLSceneDrawsShadows(*settings))
+        return false;
+    painting_ = true;
+    const bool drawn = drawDueFrame();
+    painting_ = false;
+    if (!drawn)
+        return false;
+    // A frame handed over as a picture is done already.
+    FlushShownLiveViewFrame();
+    started_ = StartedFrame{gModelChangeStamp, gCurDocument};
+    update();
+    return true;
+}
+
 void LiveViewOGLView::paintEvent(QPaintEvent* event)
 {
     if (autoClick3DActive_) {
@@ -331,13 +362,12 @@ void LiveViewOGLView::paintEvent(QPaintEvent* event)
         return;
     }
     painting_ = true;
-    // A frame shown by a running render is only painted.
-    if (gRefreshRender && !gRenderOpenGLAntiAlias && !GLSceneRefreshing() && CurrentDocState()) {
-        gRenderGL = 1;
-        RefreshGLScene();
-        gRenderGL = 0;
-        gRefreshRender = 0;
-    }
+    // A frame started before the paint is shown only while the design is as
+    // it was then.
+    if (started_ && (started_->modelStamp != gModelChangeStamp || started_->document != gCurDocument))
+        gRefreshRender = 1;
+    started_.reset();
+    drawDueFrame();
     QPainter painter(this);
     if (paintWaitingFrameInPlace(painter, *event)) {
         painting_ = false;

@@ -18,12 +18,14 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 class QAction;
 class QPainter;
 class QMimeData;
+struct DocumentModel;
 
 class LiveViewOGLView : public QWidget, public LiveViewTarget {
 public:
@@ -44,6 +46,18 @@ public:
     // reading it back.
     quint64 framesShown() const { return framesShown_; }
     QSize frameSize() const;
+
+    // Draws the frame the view's next paint would draw (gRefreshRender set)
+    // now and hands it to the rasterizer without waiting for it, so that
+    // work done before that paint (the plan's) runs while it is rasterized.
+    // The view is asked for that paint; it shows the frame, or draws it
+    // again when the design changed meanwhile (the model's change stamp, the
+    // document, gRefreshRender set again). False, drawing nothing, when the
+    // paint would draw no frame, or one with shadows (its maps and progress
+    // come first), or the view is hidden or not the frames' target.
+    virtual bool startFrame();
+    // Whether the view is drawing a frame now, in its paint or starting one.
+    bool drawingFrame() const { return painting_; }
 
     // Menu commands of the panel: the item's tag selects the style
     // (10000 to 10003) or the viewpoint (5151 to 5154).
@@ -97,6 +111,7 @@ private:
     void navigate(QPoint where, bool leftButton, bool control, bool command);
     void endAutoClick();
     bool paintWaitingFrameInPlace(QPainter& painter, const QPaintEvent& event);
+    bool drawDueFrame();
 
     QCursor ctrlWalkCursor;
     QCursor freeWalkCursor;
@@ -107,6 +122,12 @@ private:
     mutable bool frameWaiting_ = false;
     quint64 framesShown_ = 0;
     bool painting_ = false;
+    // The state of the design a started frame shows, until the paint.
+    struct StartedFrame {
+        uint64_t modelStamp = 0;
+        const DocumentModel* document = nullptr;
+    };
+    std::optional<StartedFrame> started_;
     bool autoClick3DActive_ = false;
     QImage backingImage_;
     std::vector<QDVAutoClickElement> autoClick3DPaths_;

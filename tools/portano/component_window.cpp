@@ -133,6 +133,14 @@ int16_t ComponentDocumentView::viewPointMarkerForPress(POINT where) const
     return kOffViewPoint;
 }
 
+void ComponentDocumentView::paintEvent(QPaintEvent* event)
+{
+    // The 3D view draws the current document's scene.
+    if (documentModel() && documentModel() == gCurDocument)
+        StartLiveViewFrameBeforePlan();
+    QDVDocumentView::paintEvent(event);
+}
+
 void ComponentDocumentView::deleteBackward()
 {
     QDVDocumentView::deleteBackward();

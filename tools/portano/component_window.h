@@ -11,7 +11,8 @@
 //
 // The plan view never drives the camera from the plan, updates the preview
 // wall after a delete or nudge (once the undo step is recorded), forwards the
-// tool's menu actions and validates the tool's menu items.
+// tool's menu actions and validates the tool's menu items. Its paint starts
+// the 3D view's frame before the plan is drawn.
 
 #include "shell/core/document_view.h"
 #include "shell/core/plan_clicks.h"
@@ -47,6 +48,9 @@ public:
 
 protected:
     int16_t viewPointMarkerForPress(POINT where) const override;
+    // The 3D view's redraw that follows the plan's is started first, to be
+    // rasterized while the plan is painted (StartLiveViewFrameBeforePlan).
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class ComponentWindowController : public QDVWindowController {

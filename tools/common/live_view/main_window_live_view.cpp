@@ -3,6 +3,7 @@
 #include "engine/fileformats/undo_snapshots.h"
 #include "engine/model/doc_state.h"
 #include "engine/model/document.h"
+#include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/shell_services.h"
@@ -239,10 +240,13 @@ void MainWindowLiveViewController::setLVStatusString(const QString& text)
     // A text shown while the view draws is painted at once. Its clearing at
     // the end of the frame waits for the window's next paint (setText asked
     // for it), which follows the frame: one paint of the label per frame. A
-    // frame drawn inside the view's own paint (a quick one) is done before
-    // any paint could show it: the text waits for that paint too.
+    // frame drawn inside the view's own paint (a quick one), or started for
+    // it before the plan's, is done before any paint could show it: the
+    // text waits for that paint too.
     const QWidget* view = liveViewOGLView();
-    if (!text.isEmpty() && !(view && view->testAttribute(Qt::WA_WState_InPaintEvent)))
+    const auto* shown = dynamic_cast<const LiveViewOGLView*>(view);
+    if (!text.isEmpty() &&
+        !(view && (view->testAttribute(Qt::WA_WState_InPaintEvent) || (shown && shown->drawingFrame()))))
         status->repaint();
 }
 
@@ -305,6 +309,17 @@ void MainWindowLiveViewOGLView::paintEvent(QPaintEvent* event)
     painter.fillRect(rect(), Qt::white);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), miniatureImage_);
+}
+
+bool MainWindowLiveViewOGLView::startFrame() { return !miniaturizing_ && LiveViewOGLView::startFrame(); }
+
+bool StartLiveViewFrameBeforePlan()
+{
+    if (gTrackingMouse)
+        return false;
+    QWidget* view = MainWindowLiveViewController::sharedLiveViewController()->liveViewOGLView();
+    auto* shown = dynamic_cast<LiveViewOGLView*>(view);
+    return shown && shown->startFrame();
 }
 
 QWidget* PlaceMainWindowLiveView(QDVWindowController* window, MainWindowLiveViewOGLView* view)

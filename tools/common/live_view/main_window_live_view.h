@@ -113,6 +113,8 @@ public:
     void prepareToMiniaturize();
     void restoreFromMiniaturize();
     bool miniaturizing() const { return miniaturizing_; }
+    // Nothing is started while the view shows the miniature's picture.
+    bool startFrame() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -121,6 +123,14 @@ private:
     bool miniaturizing_ = false;
     QImage miniatureImage_;
 };
+
+// Called before a plan redraw of the main window: outside tracking the plan's
+// drawing asks the 3D view for its redraw, which follows it. When that redraw
+// draws a new frame, the frame is drawn now and handed to the rasterizer
+// (LiveViewOGLView::startFrame), so that it is rasterized while the plan is
+// painted; the view's paint after the plan then only waits for what is left
+// and shows it. False when no frame was started.
+bool StartLiveViewFrameBeforePlan();
 
 // Places the view given (or, without one, a new plain main-window view) in
 // the window beside the plan; the view already there when the window has
