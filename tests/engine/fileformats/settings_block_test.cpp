@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -556,6 +557,7 @@ TEST_F(SettingsBlockTest, NothingIsWrittenWithoutSettings)
 
 // ---- round trips ----
 
+// Read as one run, and value by value: the same record either way.
 TEST_F(SettingsBlockTest, EveryFieldComesBackFromTheCurrentBlock)
 {
     DocState original;
@@ -563,12 +565,19 @@ TEST_F(SettingsBlockTest, EveryFieldComesBackFromTheCurrentBlock)
     BeginStreamWrite();
     ApplePortWritePaddedDocState(&original);
     ASSERT_EQ(gOutDataBuffer.size(), 3698u);
+    const Bytes block = gOutDataBuffer;
 
-    DocState read = defaults;
-    Feed(gOutDataBuffer);
-    ASSERT_TRUE(ApplePortReadPaddedDocState(&read));
-    EXPECT_EQ(gInDataBufferPos, 3698u);
-    ExpectSameDocState(read, original);
+    for (const bool valueByValue : {false, true}) {
+        SCOPED_TRACE(valueByValue ? "value by value" : "one run");
+        std::optional<ScopedValueByValueReads> plain;
+        if (valueByValue)
+            plain.emplace();
+        DocState read = defaults;
+        Feed(block);
+        ASSERT_TRUE(ApplePortReadPaddedDocState(&read));
+        EXPECT_EQ(gInDataBufferPos, 3698u);
+        ExpectSameDocState(read, original);
+    }
 }
 
 TEST_F(SettingsBlockTest, SectionRoundTripInstallsTheRecordWithItsCorrections)
