@@ -54,7 +54,12 @@ bool ApplePortReadLOGFONT(LOGFONT* font)
 {
     if (!font || StreamBytesLeft() < kLOGFONTFileSize)
         return false;
-    // The whole record is there: taken in one piece and decoded from it.
+    // The whole record is there: taken in one piece and decoded from it,
+    // where it lies in the input when it can.
+    if (const uint8_t* at = TakeFixedRun(kLOGFONTFileSize)) {
+        DecodeLOGFONT(at, font);
+        return true;
+    }
     uint8_t raw[kLOGFONTFileSize];
     if (!ReadSome(raw, sizeof raw))
         return false;

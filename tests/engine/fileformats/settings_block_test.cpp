@@ -902,11 +902,24 @@ TEST_F(SettingsBlockTest, FontRecordHasItsSixtyByteFormAndChecksWhatIsLeft)
     EXPECT_EQ(read.lfHeight, 0);
     EXPECT_FALSE(ApplePortReadLOGFONT(nullptr));
 
-    Feed(bytes);
-    ASSERT_TRUE(ApplePortReadLOGFONT(&read));
-    EXPECT_EQ(gInDataBufferPos, 60u);
+    // Taken from the input as one run, and value by value: the same record,
+    // its face name ending with a terminator even where the field is full.
     std::memset(font.lfFaceName + 6, 0, 10);
-    EXPECT_TRUE(Same(read, font));
+    Bytes fullName = bytes;
+    std::fill(fullName.begin() + 28, fullName.end(), 'F');
+    for (const bool valueByValue : {false, true}) {
+        SCOPED_TRACE(valueByValue ? "value by value" : "one run");
+        std::optional<ScopedValueByValueReads> plain;
+        if (valueByValue)
+            plain.emplace();
+        Feed(bytes);
+        ASSERT_TRUE(ApplePortReadLOGFONT(&read));
+        EXPECT_EQ(gInDataBufferPos, 60u);
+        EXPECT_TRUE(Same(read, font));
+        Feed(fullName);
+        ASSERT_TRUE(ApplePortReadLOGFONT(&read));
+        EXPECT_EQ(std::string(read.lfFaceName), std::string(31, 'F'));
+    }
 }
 
 }  // namespace
