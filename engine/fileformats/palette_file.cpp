@@ -154,6 +154,9 @@ public:
     // there; null (nothing taken) otherwise, or in the other byte order, or
     // after a failure: then they are read value by value.
     const uint8_t* BigEndianValues(size_t n) { return ok_ && big_ ? TakeFixedRun(n) : nullptr; }
+    // The bytes left, for a reader that looks at them before it takes them
+    // (TakeFixedRunBytes); none where BigEndianValues would answer null.
+    FixedRunBytes BigEndianBytesLeft() const { return ok_ && big_ ? FixedRunBytesLeft() : FixedRunBytes{}; }
 
 private:
     // The length and the bytes all there in big-endian order: one run, taken.
@@ -242,21 +245,26 @@ bool ReadSections(Reader& in, std::vector<SectionValues>* sections)
 // colour, texture, scale and the three other values.
 constexpr size_t kEntryValueBytes = 4 + 2 + 3 * 2 + 4 + 2 * 2 + 3 * 2;
 
+void DecodeEntryFields(const uint8_t* at, EntryFields* entry)
+{
+    BigEndianRun run(at);
+    int32_t reference = 0;
+    run.Long(&reference);  // entries keep their reference numbers by position
+    run.Short(&entry->kind);
+    run.UShort(&entry->color.red);
+    run.UShort(&entry->color.green);
+    run.UShort(&entry->color.blue);
+    run.Long(&entry->textureID);
+    run.Short(&entry->textureScale.x);
+    run.Short(&entry->textureScale.y);
+    for (uint16_t& value : entry->auxValues)
+        run.UShort(&value);
+}
+
 void ReadEntryFields(Reader& in, EntryFields* entry)
 {
     if (const uint8_t* at = in.BigEndianValues(kEntryValueBytes)) {
-        BigEndianRun run(at);
-        int32_t reference = 0;
-        run.Long(&reference);  // entries keep their reference numbers by position
-        run.Short(&entry->kind);
-        run.UShort(&entry->color.red);
-        run.UShort(&entry->color.green);
-        run.UShort(&entry->color.blue);
-        run.Long(&entry->textureID);
-        run.Short(&entry->textureScale.x);
-        run.Short(&entry->textureScale.y);
-        for (uint16_t& value : entry->auxValues)
-            run.UShort(&value);
+        DecodeEntryFields(at, entry);
         return;
     }
     in.Long();  // the stored reference number: entries keep theirs by position
@@ -324,6 +332,30 @@ void ApplyEntry(const EntryFields& values, std::string_view texturePath, std::st
     SetPaletteEntryText(&entry->label, label);
 }
 
+// A whole entry record, its texts included, taken as one run where it is all
+// there in big-endian order: its values and views of its texts (cut to their
+// limit) in the input. False, having taken nothing, otherwise.
+bool TakeEntryRun(Reader& in, EntryFields* values, std::string_view* texturePath, std::string_view* label)
+{
+    const FixedRunBytes bytes = in.BigEndianBytesLeft();
+    constexpr size_t kPathAt = kEntryValueBytes;
+    if (bytes.left < kPathAt + 8)
+        return false;
+    const int32_t pathLength = BigEndianLongAt(bytes.at + kPathAt);
+    if (pathLength < 0 || static_cast<size_t>(pathLength) > bytes.left - kPathAt - 8)
+        return false;
+    const size_t labelAt = kPathAt + 4 + static_cast<size_t>(pathLength);
+    const int32_t labelLength = BigEndianLongAt(bytes.at + labelAt);
+    if (labelLength < 0 || static_cast<size_t>(labelLength) > bytes.left - labelAt - 4)
+        return false;
+    DecodeEntryFields(bytes.at, values);
+    const auto* chars = reinterpret_cast<const char*>(bytes.at);
+    *texturePath = std::string_view(chars + kPathAt + 4, std::min<size_t>(pathLength, kMaxEntryTextLength));
+    *label = std::string_view(chars + labelAt + 4, std::min<size_t>(labelLength, kMaxEntryTextLength));
+    TakeFixedRunBytes(bytes, labelAt + 4 + static_cast<size_t>(labelLength));
+    return true;
+}
+
 // ReadEntriesWith straight into the list from `entry` on, pairwise: each
 // entry as soon as it is read whole, its texts taken from the input where
 // they lie there. On failure the entries read whole are in the list.
@@ -331,10 +363,13 @@ bool ReadEntriesInto(Reader& in, PaletteList* entry)
 {
     return ReadEntriesWith(in, [&](bool keep) {
         EntryFields values;
+        std::string_view texturePath, label;
         std::string spills[2];
-        ReadEntryFields(in, &values);
-        const std::string_view texturePath = in.TextIn(kMaxEntryTextLength, &spills[0]);
-        const std::string_view label = in.TextIn(kMaxEntryTextLength, &spills[1]);
+        if (!TakeEntryRun(in, &values, &texturePath, &label)) {
+            ReadEntryFields(in, &values);
+            texturePath = in.TextIn(kMaxEntryTextLength, &spills[0]);
+            label = in.TextIn(kMaxEntryTextLength, &spills[1]);
+        }
         if (in.ok() && keep && entry) {
             ApplyEntry(values, texturePath, label, entry);
             entry = entry->next;
