@@ -412,11 +412,6 @@ uint64_t StreamBytesLeft()
     return cursor < size ? size - cursor : 0;
 }
 
-bool StreamReadFailed()
-{
-    return gReadFailed;
-}
-
 void ClearStreamReadFailure()
 {
     gReadFailed = sInputLost;

@@ -77,7 +77,8 @@ uint64_t StreamBytesLeft();
 // Set when a read ran past the end of its buffer (file or clipboard) since the
 // last input was taken in or the flag was cleared. Readers test it to refuse
 // a damaged or truncated stream. A clipboard read should clear it first.
-bool StreamReadFailed();
+// (Inline: every record read asks, some several times.)
+inline bool StreamReadFailed();
 void ClearStreamReadFailure();
 // Raised by a reader that finds a value it cannot trust (a length past the
 // end, a count no buffer could hold), so that its callers refuse the stream.
@@ -785,6 +786,8 @@ inline void WriteUShort(uint16_t value) { byte_stream_detail::PutBigEndian(value
 inline void WriteLong(int32_t value) { byte_stream_detail::PutBigEndian(value); }
 inline void WriteULong(uint32_t value) { byte_stream_detail::PutBigEndian(value); }
 inline void WriteFloat(float value) { byte_stream_detail::PutBigEndian(std::bit_cast<uint32_t>(value)); }
+
+inline bool StreamReadFailed() { return byte_stream_detail::gReadFailed; }
 
 inline void ReadStdShort(int16_t* dest)
 {

@@ -8,6 +8,7 @@
 #include "engine/fileformats/logfont_stream.h"
 #include "engine/model/records.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -72,15 +73,18 @@ struct LittleEndianWriter {
     void Pad() { Value(uint8_t{0}); }
 };
 
-// Reads each field from its file form; a read past the end leaves the field
-// as it was and marks the stream failed.
-struct LittleEndianReader {
-    void Value(uint8_t& v) { ReadSome(&v, 1); }
-    void Value(int16_t& v) { ReadStdShort(&v); }
-    void Value(uint16_t& v) { ReadStdUShort(&v); }
-    void Value(int32_t& v) { ReadStdLong(&v); }
-    void Value(uint32_t& v) { ReadStdULong(&v); }
-    void Value(float& v) { ReadStdFloat(&v); }
+// Reads each field from its file form through `Source`: the stream's typed
+// reads (LittleEndianReader) or bytes known to be all there (the run reader).
+template <typename Source>
+struct LittleEndianReaderOf {
+    Source in;
+
+    void Value(uint8_t& v) { in.Byte(&v); }
+    void Value(int16_t& v) { in.Short(&v); }
+    void Value(uint16_t& v) { in.UShort(&v); }
+    void Value(int32_t& v) { in.Long(&v); }
+    void Value(uint32_t& v) { in.ULong(&v); }
+    void Value(float& v) { in.Float(&v); }
     void Value(FloatPoint& p)
     {
         Value(p.floatH);
@@ -110,11 +114,11 @@ struct LittleEndianReader {
         Value(p.x);
         Value(p.y);
     }
-    void Value(LOGFONT& font) { ApplePortReadLOGFONT(&font); }
+    void Value(LOGFONT& font) { in.Font(&font); }
     template <std::size_t N>
     void Value(char (&text)[N])
     {
-        ReadSome(text, N);
+        in.Bytes(text, N);
         text[N - 1] = '\0';
     }
     template <typename T, std::size_t N>
@@ -126,12 +130,58 @@ struct LittleEndianReader {
     void UnsignedValue(int16_t& v)
     {
         auto bits = static_cast<uint16_t>(v);
-        ReadStdUShort(&bits);
+        in.UShort(&bits);
         v = static_cast<int16_t>(bits);
     }
     void Pad()
     {
         uint8_t skipped = 0;
-        ReadSome(&skipped, 1);
+        in.Byte(&skipped);
     }
 };
+
+// The stream's typed reads: a read past the end leaves the field as it was
+// and marks the stream failed.
+struct LittleEndianStreamSource {
+    void Byte(uint8_t* v) { ReadSome(v, 1); }
+    void Short(int16_t* v) { ReadStdShort(v); }
+    void UShort(uint16_t* v) { ReadStdUShort(v); }
+    void Long(int32_t* v) { ReadStdLong(v); }
+    void ULong(uint32_t* v) { ReadStdULong(v); }
+    void Float(float* v) { ReadStdFloat(v); }
+    void Font(LOGFONT* font) { ApplePortReadLOGFONT(font); }
+    void Bytes(char* to, std::size_t n) { ReadSome(to, n); }
+};
+using LittleEndianReader = LittleEndianReaderOf<LittleEndianStreamSource>;
+
+// Bytes that TakeFixedRun answered for a whole record, decoded in order with
+// no check or call per field: what LittleEndianReader reads from them.
+struct LittleEndianRunSource {
+    const uint8_t* at;
+
+    template <typename T>
+    [[gnu::always_inline]] T Bits()
+    {
+        T bits;
+        std::memcpy(&bits, at, sizeof bits);
+        at += sizeof bits;
+        return byte_stream_detail::LittleEndianOrder(bits);
+    }
+    void Byte(uint8_t* v) { *v = *at++; }
+    void Short(int16_t* v) { *v = static_cast<int16_t>(Bits<uint16_t>()); }
+    void UShort(uint16_t* v) { *v = Bits<uint16_t>(); }
+    void Long(int32_t* v) { *v = static_cast<int32_t>(Bits<uint32_t>()); }
+    void ULong(uint32_t* v) { *v = Bits<uint32_t>(); }
+    void Float(float* v) { *v = std::bit_cast<float>(Bits<uint32_t>()); }
+    void Font(LOGFONT* font)
+    {
+        DecodeLOGFONT(at, font);
+        at += kLOGFONTFileSize;
+    }
+    void Bytes(char* to, std::size_t n)
+    {
+        std::memcpy(to, at, n);
+        at += n;
+    }
+};
+using LittleEndianRunReader = LittleEndianReaderOf<LittleEndianRunSource>;

@@ -23,15 +23,9 @@ void ApplePortWriteLOGFONT(const LOGFONT* font)
     WriteSome(face, sizeof face);
 }
 
-bool ApplePortReadLOGFONT(LOGFONT* font)
+void DecodeLOGFONT(const uint8_t* raw, LOGFONT* font)
 {
-    if (!font || StreamBytesLeft() < kLOGFONTFileSize)
-        return false;
-    // The whole record is there: taken in one piece and decoded from it.
-    uint8_t raw[kLOGFONTFileSize];
-    if (!ReadSome(raw, sizeof raw))
-        return false;
-    const auto value = [&raw](std::size_t at) {
+    const auto value = [raw](std::size_t at) {
         uint32_t bits;
         std::memcpy(&bits, raw + at, sizeof bits);
         return static_cast<int32_t>(byte_stream_detail::LittleEndianOrder(bits));
@@ -54,5 +48,21 @@ bool ApplePortReadLOGFONT(LOGFONT* font)
     std::memcpy(read.lfFaceName, raw + 28, sizeof read.lfFaceName);
     read.lfFaceName[sizeof read.lfFaceName - 1] = '\0';
     *font = read;
+}
+
+bool ApplePortReadLOGFONT(LOGFONT* font)
+{
+    if (!font || StreamBytesLeft() < kLOGFONTFileSize)
+        return false;
+    // The whole record is there: taken in one piece and decoded from it,
+    // where it lies in the input when it can.
+    if (const uint8_t* at = TakeFixedRun(kLOGFONTFileSize)) {
+        DecodeLOGFONT(at, font);
+        return true;
+    }
+    uint8_t raw[kLOGFONTFileSize];
+    if (!ReadSome(raw, sizeof raw))
+        return false;
+    DecodeLOGFONT(raw, font);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/model/records.h"
 
 #include <cstddef>
+#include <cstdint>
 
 constexpr std::size_t kLOGFONTFileSize = 60;
 
@@ -17,3 +18,5 @@ void ApplePortWriteLOGFONT(const LOGFONT* font);
 // record as it was, for a null record or when fewer than 60 bytes are left.
 // The face name read always ends with a terminator.
 bool ApplePortReadLOGFONT(LOGFONT* font);
+// The record from its 60 bytes at `raw`, as ApplePortReadLOGFONT reads them.
+void DecodeLOGFONT(const uint8_t* raw, LOGFONT* font);

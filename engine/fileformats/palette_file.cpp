@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -133,14 +135,44 @@ public:
     // A signed 32-bit length and that many bytes; keeps the first maxLength.
     std::string Text(size_t maxLength)
     {
-        // The length and the bytes all there in big-endian order: one run.
+        if (const std::optional<std::string_view> text = TextInRun(maxLength))
+            return std::string(*text);
+        return TextByValues(maxLength);
+    }
+    // Text's answer without a copy where it can: a view of the bytes in the
+    // input (valid until the input is released), or of `spill`, which then
+    // holds them.
+    std::string_view TextIn(size_t maxLength, std::string* spill)
+    {
+        if (const std::optional<std::string_view> text = TextInRun(maxLength))
+            return *text;
+        *spill = TextByValues(maxLength);
+        return *spill;
+    }
+
+    // The next n bytes of big-endian values, taken as one run when all are
+    // there; null (nothing taken) otherwise, or in the other byte order, or
+    // after a failure: then they are read value by value.
+    const uint8_t* BigEndianValues(size_t n) { return ok_ && big_ ? TakeFixedRun(n) : nullptr; }
+    // The bytes left, for a reader that looks at them before it takes them
+    // (TakeFixedRunBytes); none where BigEndianValues would answer null.
+    FixedRunBytes BigEndianBytesLeft() const { return ok_ && big_ ? FixedRunBytesLeft() : FixedRunBytes{}; }
+
+private:
+    // The length and the bytes all there in big-endian order: one run, taken.
+    std::optional<std::string_view> TextInRun(size_t maxLength)
+    {
         if (const FixedRunBytes input = ok_ && big_ ? FixedRunBytesLeft() : FixedRunBytes{}; input.left >= 4) {
             const int32_t length = BigEndianLongAt(input.at);
             if (length >= 0 && input.left - 4 >= static_cast<size_t>(length)) {
                 const auto* bytes = reinterpret_cast<const char*>(TakeFixedRun(4 + static_cast<size_t>(length)) + 4);
-                return std::string(bytes, std::min(static_cast<size_t>(length), maxLength));
+                return std::string_view(bytes, std::min(static_cast<size_t>(length), maxLength));
             }
         }
+        return std::nullopt;
+    }
+    std::string TextByValues(size_t maxLength)
+    {
         const int32_t length = Long();
         if (length < 0)
             Fail();
@@ -158,12 +190,6 @@ public:
         return text;
     }
 
-    // The next n bytes of big-endian values, taken as one run when all are
-    // there; null (nothing taken) otherwise, or in the other byte order, or
-    // after a failure: then they are read value by value.
-    const uint8_t* BigEndianValues(size_t n) { return ok_ && big_ ? TakeFixedRun(n) : nullptr; }
-
-private:
     // Whether n more bytes are there; fails the reader when they are not.
     bool Take(size_t n)
     {
@@ -183,12 +209,17 @@ struct SectionValues {
     std::string name;
 };
 
-struct EntryValues {
+// An entry's values before its texts.
+struct EntryFields {
     int16_t kind = kPaletteEntryEmpty;
     RGBColor color{255, 255, 255};
     int32_t textureID = 0;
     ShortPoint textureScale{100, 100};
     uint16_t auxValues[3] = {255, 255, 255};
+};
+
+struct EntryValues {
+    EntryFields fields;
     std::string texturePath;
     std::string label;
 };
@@ -214,23 +245,26 @@ bool ReadSections(Reader& in, std::vector<SectionValues>* sections)
 // colour, texture, scale and the three other values.
 constexpr size_t kEntryValueBytes = 4 + 2 + 3 * 2 + 4 + 2 * 2 + 3 * 2;
 
-void ReadEntryRecord(Reader& in, EntryValues* entry)
+void DecodeEntryFields(const uint8_t* at, EntryFields* entry)
+{
+    BigEndianRun run(at);
+    int32_t reference = 0;
+    run.Long(&reference);  // entries keep their reference numbers by position
+    run.Short(&entry->kind);
+    run.UShort(&entry->color.red);
+    run.UShort(&entry->color.green);
+    run.UShort(&entry->color.blue);
+    run.Long(&entry->textureID);
+    run.Short(&entry->textureScale.x);
+    run.Short(&entry->textureScale.y);
+    for (uint16_t& value : entry->auxValues)
+        run.UShort(&value);
+}
+
+void ReadEntryFields(Reader& in, EntryFields* entry)
 {
     if (const uint8_t* at = in.BigEndianValues(kEntryValueBytes)) {
-        BigEndianRun run(at);
-        int32_t reference = 0;
-        run.Long(&reference);  // entries keep their reference numbers by position
-        run.Short(&entry->kind);
-        run.UShort(&entry->color.red);
-        run.UShort(&entry->color.green);
-        run.UShort(&entry->color.blue);
-        run.Long(&entry->textureID);
-        run.Short(&entry->textureScale.x);
-        run.Short(&entry->textureScale.y);
-        for (uint16_t& value : entry->auxValues)
-            run.UShort(&value);
-        entry->texturePath = in.Text(kMaxEntryTextLength);
-        entry->label = in.Text(kMaxEntryTextLength);
+        DecodeEntryFields(at, entry);
         return;
     }
     in.Long();  // the stored reference number: entries keep theirs by position
@@ -243,35 +277,105 @@ void ReadEntryRecord(Reader& in, EntryValues* entry)
     entry->textureScale.y = in.Short();
     for (uint16_t& value : entry->auxValues)
         value = in.UShort();
-    entry->texturePath = in.Text(kMaxEntryTextLength);
-    entry->label = in.Text(kMaxEntryTextLength);
 }
 
-// The entry count, the entry records and the closing tag. Entries beyond the
-// count or beyond a palette's 150 are passed over. On failure `entries` holds
-// the ones read whole.
-bool ReadEntries(Reader& in, std::vector<EntryValues>* entries)
+// The entry count, the entry records and the closing tag. `readRecord(keep)`
+// reads the record after a tag, keeps it when it was read whole and `keep`
+// says so, and answers in.ok(). Entries beyond the count or beyond a
+// palette's 150 are passed over.
+template <typename ReadRecord>
+bool ReadEntriesWith(Reader& in, ReadRecord readRecord)
 {
     const int32_t count = in.Long();
     if (count < 0)
         in.Fail();
     const size_t keep = static_cast<size_t>(std::clamp(count, 0, gTotalPaletteEntries));
-    entries->reserve(keep);
+    size_t kept = 0;
     int32_t tag = in.Long();
     while (in.ok() && tag != kPaletteEndTag) {
         if (tag != kPaletteEntryTag) {
             in.Fail();
             break;
         }
-        EntryValues entry;
-        ReadEntryRecord(in, &entry);
-        if (!in.ok())
+        if (!readRecord(kept < keep))
             break;
-        if (entries->size() < keep)
-            entries->push_back(std::move(entry));
+        kept += kept < keep ? 1 : 0;
         tag = in.Long();
     }
     return in.ok();
+}
+
+// ReadEntriesWith into `entries`. On failure they hold the ones read whole.
+bool ReadEntries(Reader& in, std::vector<EntryValues>* entries)
+{
+    return ReadEntriesWith(in, [&](bool keep) {
+        EntryValues entry;
+        ReadEntryFields(in, &entry.fields);
+        entry.texturePath = in.Text(kMaxEntryTextLength);
+        entry.label = in.Text(kMaxEntryTextLength);
+        if (in.ok() && keep)
+            entries->push_back(std::move(entry));
+        return in.ok();
+    });
+}
+
+// The values and texts into a list entry; a text that is empty or starts
+// with a zero byte leaves none.
+void ApplyEntry(const EntryFields& values, std::string_view texturePath, std::string_view label, PaletteList* entry)
+{
+    entry->kind = values.kind;
+    entry->color = values.color;
+    entry->textureID = values.textureID;
+    entry->textureScale = values.textureScale;
+    std::copy(std::begin(values.auxValues), std::end(values.auxValues), entry->auxValues);
+    SetPaletteEntryText(&entry->texturePath, texturePath);
+    SetPaletteEntryText(&entry->label, label);
+}
+
+// A whole entry record, its texts included, taken as one run where it is all
+// there in big-endian order: its values and views of its texts (cut to their
+// limit) in the input. False, having taken nothing, otherwise.
+bool TakeEntryRun(Reader& in, EntryFields* values, std::string_view* texturePath, std::string_view* label)
+{
+    const FixedRunBytes bytes = in.BigEndianBytesLeft();
+    constexpr size_t kPathAt = kEntryValueBytes;
+    if (bytes.left < kPathAt + 8)
+        return false;
+    const int32_t pathLength = BigEndianLongAt(bytes.at + kPathAt);
+    if (pathLength < 0 || static_cast<size_t>(pathLength) > bytes.left - kPathAt - 8)
+        return false;
+    const size_t labelAt = kPathAt + 4 + static_cast<size_t>(pathLength);
+    const int32_t labelLength = BigEndianLongAt(bytes.at + labelAt);
+    if (labelLength < 0 || static_cast<size_t>(labelLength) > bytes.left - labelAt - 4)
+        return false;
+    DecodeEntryFields(bytes.at, values);
+    const auto* chars = reinterpret_cast<const char*>(bytes.at);
+    *texturePath = std::string_view(chars + kPathAt + 4, std::min<size_t>(pathLength, kMaxEntryTextLength));
+    *label = std::string_view(chars + labelAt + 4, std::min<size_t>(labelLength, kMaxEntryTextLength));
+    TakeFixedRunBytes(bytes, labelAt + 4 + static_cast<size_t>(labelLength));
+    return true;
+}
+
+// ReadEntriesWith straight into the list from `entry` on, pairwise: each
+// entry as soon as it is read whole, its texts taken from the input where
+// they lie there. On failure the entries read whole are in the list.
+bool ReadEntriesInto(Reader& in, PaletteList* entry)
+{
+    return ReadEntriesWith(in, [&](bool keep) {
+        EntryFields values;
+        std::string_view texturePath, label;
+        std::string spills[2];
+        if (!TakeEntryRun(in, &values, &texturePath, &label)) {
+            ReadEntryFields(in, &values);
+            texturePath = in.TextIn(kMaxEntryTextLength, &spills[0]);
+            label = in.TextIn(kMaxEntryTextLength, &spills[1]);
+        }
+        if (in.ok() && keep && entry) {
+            ApplyEntry(values, texturePath, label, entry);
+            entry = entry->next;
+        }
+        return in.ok();
+    });
 }
 
 void ApplySections(const std::vector<SectionValues>& sections, DocPaletteList* palette)
@@ -282,19 +386,11 @@ void ApplySections(const std::vector<SectionValues>& sections, DocPaletteList* p
     }
 }
 
-// Pairwise into the list from `entry` on; a text that is empty or starts with
-// a zero byte leaves none.
+// Pairwise into the list from `entry` on.
 void ApplyEntries(const std::vector<EntryValues>& entries, PaletteList* entry)
 {
-    for (auto values = entries.begin(); values != entries.end() && entry; ++values, entry = entry->next) {
-        entry->kind = values->kind;
-        entry->color = values->color;
-        entry->textureID = values->textureID;
-        entry->textureScale = values->textureScale;
-        std::copy(std::begin(values->auxValues), std::end(values->auxValues), entry->auxValues);
-        SetPaletteEntryText(&entry->texturePath, values->texturePath.c_str());
-        SetPaletteEntryText(&entry->label, values->label.c_str());
-    }
+    for (auto values = entries.begin(); values != entries.end() && entry; ++values, entry = entry->next)
+        ApplyEntry(values->fields, values->texturePath, values->label, entry);
 }
 
 // One palette record after its 622, through its closing 621. What was read
@@ -314,10 +410,7 @@ bool ReadPaletteRecord(Reader& in, DocPaletteList* palette)
     if (!sectionsRead)
         return false;
 
-    std::vector<EntryValues> entries;
-    const bool entriesRead = ReadEntries(in, &entries);
-    ApplyEntries(entries, palette->firstEntry);
-    return entriesRead;
+    return ReadEntriesInto(in, palette->firstEntry);
 }
 
 bool IsReadablePaletteFileVersion(int32_t version)

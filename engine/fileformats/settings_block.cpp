@@ -238,10 +238,38 @@ void ApplePortWritePaddedDocState(const DocState* record)
     PaddedDocStateFields(io, *record);
 }
 
+namespace {
+// Every step's fields up to the current layout's, in the order the steps
+// above read them.
+template <typename Io>
+void PaddedDocStateStepsFields(Io& io, DocState& record)
+{
+    PaddedDocState2Fields(io, record);
+    PaddedDocState3Fields(io, record);
+    PaddedDocState35Fields(io, record);
+    PaddedDocState40Fields(io, record);
+    PaddedDocState41Fields(io, record);
+    PaddedDocState45Fields(io, record);
+    PaddedDocState50Fields(io, record);
+    PaddedDocState70Fields(io, record);
+    PaddedDocState80Fields(io, record);
+    PaddedDocState90Fields(io, record);
+    PaddedDocState110Fields(io, record);
+    PaddedDocStateFields(io, record);
+}
+}  // namespace
+
 bool ApplePortReadPaddedDocState(DocState* record)
 {
     if (!record || StreamBytesLeft() < kPaddedDocStateSize)
         return false;
+    // The block of the current layout, which every open reads, taken as one
+    // run and decoded from it where it is all there.
+    if (const uint8_t* at = TakeFixedRun(kPaddedDocStateSize)) {
+        LittleEndianRunReader io{{at}};
+        PaddedDocStateStepsFields(io, *record);
+        return true;
+    }
     ApplePortReadPaddedDocState110(record);
     LittleEndianReader io;
     PaddedDocStateFields(io, *record);

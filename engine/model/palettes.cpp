@@ -158,17 +158,22 @@ void DisposeDocPaletteList(DocPaletteList* palette)
 
 void SetPaletteEntryText(char** field, const char* text)
 {
+    SetPaletteEntryText(field, text ? std::string_view(text) : std::string_view());
+}
+
+void SetPaletteEntryText(char** field, std::string_view text)
+{
     if (!field)
         return;
     delete[] *field;
     *field = nullptr;
-    if (!text || !*text)
+    text = text.substr(0, text.find('\0'));
+    if (text.empty())
         return;
-    const size_t length = std::strlen(text);
-    char* copy = new (std::nothrow) char[length + 1]();
+    char* copy = new (std::nothrow) char[text.size() + 1]();
     if (!copy)
         return;
-    std::memcpy(copy, text, length);
+    std::memcpy(copy, text.data(), text.size());
     *field = copy;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/model/records.h"
 
 #include <cstdint>
+#include <string_view>
 
 struct DocumentModel;
 
@@ -76,6 +77,8 @@ PaletteList* AddPaletteListEntry(DocPaletteList* palette, int32_t refNumber);
 // Replaces an entry text with a copy of `text`; an empty or null text leaves
 // none. A copy that cannot be had leaves none.
 void SetPaletteEntryText(char** field, const char* text);
+// The same for a text of known length: its bytes up to the first zero byte.
+void SetPaletteEntryText(char** field, std::string_view text);
 // Copies a name into a fixed field of `size` bytes, cut to size - 1 characters.
 void SetPaletteFixedText(char* field, int size, const char* text);
 

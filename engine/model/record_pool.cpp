@@ -46,6 +46,7 @@ bool RecordPool::Lend(void* first, std::size_t linkOffset)
         return false;
     lent_ = first;
     lentLink_ = linkOffset;
+    Retake();
     AskFor(first);
     return true;
 }
@@ -56,6 +57,7 @@ void RecordPool::EndLoan()
         lent_ = LinkAt(record, lentLink_);
         GiveBack(record);
     }
+    Retake();
 }
 
 #ifdef DOMISTO_POOL_USES_HEAP
@@ -106,6 +108,7 @@ bool RecordPool::BeginFreshRun()
             List(block, kHeldBack);
         }
     }
+    Retake();
     return true;
 }
 
@@ -121,6 +124,13 @@ void RecordPool::EndFreshRun()
 }
 
 void* RecordPool::TakeAny()
+{
+    void* const record = TakeAnyStep();
+    Retake();
+    return record;
+}
+
+void* RecordPool::TakeAnyStep()
 {
     static_assert(sizeof(Block) <= kHeaderBytes);
     if (void* record = lent_) {
@@ -168,6 +178,12 @@ void* RecordPool::TakeAny()
 }
 
 void RecordPool::GiveBackAny(void* record)
+{
+    GiveBackAnyStep(record);
+    Retake();
+}
+
+void RecordPool::GiveBackAnyStep(void* record)
 {
     if (!record)
         return;

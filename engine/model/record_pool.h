@@ -47,8 +47,9 @@ public:
         // A read takes record after record from the block at hand: popped
         // from the records given back to it (those of the design an open
         // replaced), or carved from its fresh room. Those steps inline, what
-        // TakeAny would do in that state (no loan open).
-        if (Block* block = current_; !lent_ && !recent_ && block) {
+        // TakeAny would do in that state (no loan open, nothing given back
+        // to another block since).
+        if (Block* block = taking_) {
             if (void* record = block->freeList) {
                 block->freeList = *static_cast<void**>(record);
                 ++block->live;
@@ -131,6 +132,9 @@ private:
 
     void* TakeAny();
     void GiveBackAny(void* record);
+    // TakeAny's and GiveBackAny's steps, before the Retake that follows them.
+    void* TakeAnyStep();
+    void GiveBackAnyStep(void* record);
     // Freeing a design gives back record after record of blocks already
     // listed with room (never the block at hand): that step inline, what
     // GiveBackAny would do in that state. kSlot is the record's slot size
@@ -152,6 +156,7 @@ private:
                 *static_cast<void**>(record) = block->freeList;
                 block->freeList = record;
                 recent_ = block;
+                taking_ = nullptr;
                 return;
             }
         }
@@ -234,6 +239,11 @@ private:
     uint32_t capacity_;  // records a block holds
     uint32_t askLines_;  // lines AskFor asks for
     std::size_t aheadBytes_;  // how far on AskForLater asks
+    // The block at hand while no loan is open and no record went back to
+    // another: Take's own step takes from it (null: TakeAny decides). Set
+    // again (Retake) wherever one of the three changes.
+    void Retake() { taking_ = !lent_ && !recent_ ? current_ : nullptr; }
+    Block* taking_ = nullptr;
     Block* current_ = nullptr;  // where records are taken from
     Block* partial_ = nullptr;  // other blocks with room given back
     Block* recent_ = nullptr;   // the one of them a record went back to last

@@ -4,6 +4,7 @@
 #include "engine/model/document.h"
 #include "engine/model/globals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -57,8 +58,18 @@ uint64_t TopoGridHeightCount(int32_t rows, int32_t columns)
 
 bool AllocateTopoGrid(int32_t rows, int32_t columns)
 {
-    InstallTopoGrid(nullptr, 0, 0);
     const uint64_t count = TopoGridHeightCount(rows, columns);
+    // Every open sizes a grid for its lot, mostly as large as the one
+    // before: that one is zeroed where it lies instead of freed and made
+    // again (a large block taken from the heap also sorts all its small
+    // free blocks first).
+    if (count != 0 && gTopographyGrid && TopoGridHeightCount(gTopoRowCnt, gTopoColumnCnt) == count) {
+        std::fill_n(gTopographyGrid, count, 0.0f);
+        gTopoRowCnt = rows;
+        gTopoColumnCnt = columns;
+        return true;
+    }
+    InstallTopoGrid(nullptr, 0, 0);
     if (count == 0)
         return false;
     InstallTopoGrid(new (std::nothrow) float[count](), rows, columns);
@@ -67,14 +78,13 @@ bool AllocateTopoGrid(int32_t rows, int32_t columns)
 
 void HostSetupTopoGrid()
 {
-    InstallTopoGrid(nullptr, 0, 0);
     const DocState* settings = CurrentDocState();
-    if (!settings)
+    const float spacing = settings ? settings->terrainGridSpacing : 0.0f;
+    if (!(spacing > 0.0f)) {
+        InstallTopoGrid(nullptr, 0, 0);
         return;
+    }
     const FloatRect& lot = settings->lotBounds;
-    const float spacing = settings->terrainGridSpacing;
-    if (!(spacing > 0.0f))
-        return;
     const int32_t rows = CellCount(lot.floatBottom - lot.floatTop, spacing);
     const int32_t columns = CellCount(lot.floatRight - lot.floatLeft, spacing);
     AllocateTopoGrid(rows, columns);

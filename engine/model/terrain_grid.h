@@ -25,9 +25,10 @@ void InstallTopoGrid(float* heights, int32_t rows, int32_t columns);
 // negative or the number does not fit the memory a grid may take.
 uint64_t TopoGridHeightCount(int32_t rows, int32_t columns);
 
-// Replaces the grid with a new zero-filled one of these counts; false, leaving
-// no grid, when the counts cannot be a grid (TopoGridHeightCount) or memory
-// runs out. Every grid a program sizes itself goes through here.
+// Makes the grid a zero-filled one of these counts (the grid there, zeroed,
+// when it holds as many heights); false, leaving no grid, when the counts
+// cannot be a grid (TopoGridHeightCount) or memory runs out. Every grid a
+// program sizes itself goes through here.
 bool AllocateTopoGrid(int32_t rows, int32_t columns);
 
 // A new zero-filled grid sized from the current document's lot bounds and grid

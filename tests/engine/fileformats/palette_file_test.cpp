@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -342,6 +343,44 @@ TEST_F(PaletteFileTest, RunReadsGiveWhatValueReadsGive)
         EXPECT_EQ(whole, readWith(input, true));
     }
     EXPECT_EQ(readWith(good, false).palettes, good);
+}
+
+// A record cut short inside its entries keeps every entry read whole, with
+// its texts, and leaves the one it was cut in and those after it as made.
+TEST_F(PaletteFileTest, CutEntriesKeepTheOnesReadWhole)
+{
+    Builder b;
+    b.Long(1).Long(622).Byte(0).Text("Cut").Sections(15).Long(4);
+    std::vector<size_t> ends;
+    for (int i = 0; i < 4; ++i) {
+        b.Entry(i + 1, 2000 + i, "path" + std::to_string(i), std::string(i, 'l'));
+        ends.push_back(b.bytes.size());
+    }
+    for (const bool valueByValue : {false, true}) {
+        for (size_t cut = ends[0] - 30; cut < ends[3]; ++cut) {
+            SCOPED_TRACE(testing::Message() << "cut at " << cut << (valueByValue ? ", value by value" : ""));
+            TakeIn(Bytes(b.bytes.begin(), b.bytes.begin() + static_cast<long>(cut)));
+            std::optional<ScopedValueByValueReads> plain;
+            if (valueByValue)
+                plain.emplace();
+            ASSERT_FALSE(DoReadPalettes(11200));
+            const auto whole = static_cast<int>(std::upper_bound(ends.begin(), ends.end(), cut) - ends.begin());
+            ASSERT_EQ(PaletteCount(), 1);
+            int i = 0;
+            for (const PaletteList* entry = gCurDocument->itsPaletteList->firstEntry; i < 5; entry = entry->next, ++i) {
+                if (i < whole) {
+                    EXPECT_EQ(entry->textureID, 2000 + i);
+                    EXPECT_STREQ(entry->texturePath, ("path" + std::to_string(i)).c_str());
+                    EXPECT_EQ(entry->label ? std::string(entry->label) : std::string(), std::string(i, 'l'));
+                } else {
+                    EXPECT_EQ(entry->kind, kPaletteEntryEmpty);
+                    EXPECT_EQ(entry->textureID, 0);
+                    EXPECT_EQ(entry->texturePath, nullptr);
+                    EXPECT_EQ(entry->label, nullptr);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(PaletteFileTest, PaletteFileLayoutAndRoundTrip)

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -556,6 +557,7 @@ TEST_F(SettingsBlockTest, NothingIsWrittenWithoutSettings)
 
 // ---- round trips ----
 
+// Read as one run, and value by value: the same record either way.
 TEST_F(SettingsBlockTest, EveryFieldComesBackFromTheCurrentBlock)
 {
     DocState original;
@@ -563,12 +565,19 @@ TEST_F(SettingsBlockTest, EveryFieldComesBackFromTheCurrentBlock)
     BeginStreamWrite();
     ApplePortWritePaddedDocState(&original);
     ASSERT_EQ(gOutDataBuffer.size(), 3698u);
+    const Bytes block = gOutDataBuffer;
 
-    DocState read = defaults;
-    Feed(gOutDataBuffer);
-    ASSERT_TRUE(ApplePortReadPaddedDocState(&read));
-    EXPECT_EQ(gInDataBufferPos, 3698u);
-    ExpectSameDocState(read, original);
+    for (const bool valueByValue : {false, true}) {
+        SCOPED_TRACE(valueByValue ? "value by value" : "one run");
+        std::optional<ScopedValueByValueReads> plain;
+        if (valueByValue)
+            plain.emplace();
+        DocState read = defaults;
+        Feed(block);
+        ASSERT_TRUE(ApplePortReadPaddedDocState(&read));
+        EXPECT_EQ(gInDataBufferPos, 3698u);
+        ExpectSameDocState(read, original);
+    }
 }
 
 TEST_F(SettingsBlockTest, SectionRoundTripInstallsTheRecordWithItsCorrections)
@@ -893,11 +902,24 @@ TEST_F(SettingsBlockTest, FontRecordHasItsSixtyByteFormAndChecksWhatIsLeft)
     EXPECT_EQ(read.lfHeight, 0);
     EXPECT_FALSE(ApplePortReadLOGFONT(nullptr));
 
-    Feed(bytes);
-    ASSERT_TRUE(ApplePortReadLOGFONT(&read));
-    EXPECT_EQ(gInDataBufferPos, 60u);
+    // Taken from the input as one run, and value by value: the same record,
+    // its face name ending with a terminator even where the field is full.
     std::memset(font.lfFaceName + 6, 0, 10);
-    EXPECT_TRUE(Same(read, font));
+    Bytes fullName = bytes;
+    std::fill(fullName.begin() + 28, fullName.end(), 'F');
+    for (const bool valueByValue : {false, true}) {
+        SCOPED_TRACE(valueByValue ? "value by value" : "one run");
+        std::optional<ScopedValueByValueReads> plain;
+        if (valueByValue)
+            plain.emplace();
+        Feed(bytes);
+        ASSERT_TRUE(ApplePortReadLOGFONT(&read));
+        EXPECT_EQ(gInDataBufferPos, 60u);
+        EXPECT_TRUE(Same(read, font));
+        Feed(fullName);
+        ASSERT_TRUE(ApplePortReadLOGFONT(&read));
+        EXPECT_EQ(std::string(read.lfFaceName), std::string(31, 'F'));
+    }
 }
 
 }  // namespace

@@ -137,6 +137,14 @@ TEST(RecordPoolTest, TheRecordGivenBackLastIsTakenFirst)
         pool.GiveBack(live[at]);
     ASSERT_EQ(pool.Take(), live[9]);
     ASSERT_EQ(pool.Take(), live[8]);
+    // One to the block at hand in between, then another to the block with
+    // room given back: that one is taken first, then the rest of its block's,
+    // then the block at hand's.
+    const std::size_t atHand = live.size() - 2;
+    for (const std::size_t at : {std::size_t{10}, atHand, std::size_t{11}})
+        pool.GiveBack(live[at]);
+    for (const std::size_t at : {std::size_t{11}, std::size_t{10}, atHand})
+        ASSERT_EQ(pool.Take(), live[at]) << at;
     live[middle] = nullptr;  // stays given back
     for (void* record : live)
         pool.GiveBack(record);

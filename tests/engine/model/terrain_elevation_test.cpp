@@ -239,6 +239,22 @@ TEST_F(TerrainTest, SetupTopoGridSizesAZeroGridFromTheLot)
     for (int i = 0; i < 3 * 5; ++i)
         EXPECT_EQ(gTopographyGrid[i], 0.0f);
 
+    // A grid with heights is zeroed: one of the same counts, one of as many
+    // heights the other way round, and one of another size.
+    const struct {
+        int32_t rows, columns;
+    } before[] = {{2, 4}, {4, 2}, {3, 3}};
+    for (const auto& grid : before) {
+        MakeGrid(grid.rows, grid.columns, 72.0f, settings->lotBounds,
+                 std::vector<float>(TopoGridHeightCount(grid.rows, grid.columns), 5.0f));
+        SetupTopoGrid();
+        ASSERT_TRUE(TopoInUse());
+        EXPECT_EQ(gTopoRowCnt, 2);
+        EXPECT_EQ(gTopoColumnCnt, 4);
+        for (int i = 0; i < 3 * 5; ++i)
+            EXPECT_EQ(gTopographyGrid[i], 0.0f) << grid.rows << " x " << grid.columns << ", at " << i;
+    }
+
     // Counts that cannot be made leave no grid.
     for (float spacing : {0.0f, -72.0f, 1e-30f, NAN}) {
         settings->terrainGridSpacing = spacing;
