@@ -1,5 +1,7 @@
 #include "engine/render/gl_context.h"
 
+#include "engine/render/red_blue_swap.h"
+
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -12,10 +14,6 @@
 
 #include <algorithm>
 #include <utility>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -242,39 +240,6 @@ namespace {
 // Rows read in one go: small enough that a band is still in the cache when
 // its red and blue change places.
 constexpr qsizetype kReadBandBytes = 256 * 1024;
-
-#if defined(__x86_64__)
-// The pixels of the row that it turned: a multiple of 8.
-[[gnu::target("avx2")]] int SwapRedAndBlueEight(uchar* row, int width)
-{
-    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4,
-                                           7, 10, 9, 8, 11, 14, 13, 12, 15);
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        auto* at = reinterpret_cast<__m256i*>(row + 4 * x);
-        _mm256_storeu_si256(at, _mm256_shuffle_epi8(_mm256_loadu_si256(at), order));
-    }
-    return x;
-}
-
-const bool sHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-#endif
-
-// Turns pixels held as R, G, B, A bytes into Format_RGB32 words (0xAARRGGBB in
-// the machine's byte order, so B, G, R, A bytes): red and blue change places.
-void SwapRedAndBlue(uchar* row, int width)
-{
-    int x = 0;
-#if defined(__x86_64__)
-    if (sHasAvx2)
-        x = SwapRedAndBlueEight(row, width);
-#endif
-    for (; x < width; ++x)
-        std::swap(row[4 * x], row[4 * x + 2]);
-}
 
 // Whether the colour of the bound frame is read fastest as R, G, B, A bytes.
 // Then a read as Format_RGB32 words goes through the driver's pixel-by-pixel

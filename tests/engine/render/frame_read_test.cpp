@@ -16,7 +16,8 @@ protected:
     // not a multiple of any vector's pixels.
     static constexpr int kWidth = 301;
     static constexpr int kHeight = 500;
-    static constexpr uint32_t kUntouched = 0x5A5A5A5Au;
+    // Red and blue differ, so that a swap outside the part shows too.
+    static constexpr uint32_t kUntouched = 0x5A3C691Eu;
 
     // Every pixel of the frame other than its neighbours in each of R, G, B
     // and A, so that any byte out of place or row out of order shows.
