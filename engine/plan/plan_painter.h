@@ -115,6 +115,15 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style);
 // StrokePlanLine of each of `count` segments, in order.
 void StrokePlanLines(const QLineF* lines, size_t count, PlanLineStyle style);
 
+// The box of the ends of some segments, in view units.
+struct PlanLineBox {
+    double left, top, right, bottom;
+};
+// StrokePlanLines of segments whose ends all lie in `box`: when the box lies
+// wholly inside the update rectangle (grown by the widest pen) or wholly
+// outside it, all are kept or all dropped without a test of each.
+void StrokePlanLinesInBox(const QLineF* lines, size_t count, const PlanLineBox& box, PlanLineStyle style);
+
 // Whether a rectangle in view units lies wholly inside the update rectangle
 // grown by the widest pen (so that no solid segment inside it is dropped);
 // false without an update rectangle.
