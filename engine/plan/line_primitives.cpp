@@ -493,10 +493,10 @@ constexpr size_t kShortRun = 16;
 // StrokePlanPointRun of a run of at most kShortRun points, in a view without
 // perspective, whose points all project inside the view range (the common
 // case), four points at a time: each lane takes the steps of ProjectEnd in
-// their order, so every end rounds as it does there, and the segments go to
-// the painter together with the box of their ends, tested against the update
-// rectangle for them all. False, nothing stroked, when an end lies outside
-// the view range or is not a number.
+// their order, so every end rounds as it does there. The box of the ends is
+// tested against the update rectangle for all the segments: when they all go
+// to the painter they are written straight among the waiting ones. False,
+// nothing stroked, when an end lies outside the view range or is not a number.
 bool StrokeShortRunInsideViewRange(const ViewProjection& view, const Vector3* positions, size_t count, bool close,
                                    PlanLineStyle style)
 {
@@ -567,12 +567,21 @@ bool StrokeShortRunInsideViewRange(const ViewProjection& view, const Vector3* po
     _mm_store_pd(&corners[2], high);
     const PlanLineBox box{corners[0], corners[1], corners[2], corners[3]};
     const size_t lineCount = count - 1 + (close ? 1 : 0);
-    alignas(QLineF) unsigned char storage[kShortRun * sizeof(QLineF)];
-    for (size_t i = 0; i < lineCount; ++i) {
-        _mm_storeu_pd(reinterpret_cast<double*>(&storage[i * sizeof(QLineF)]), ends[i]);
-        _mm_storeu_pd(reinterpret_cast<double*>(&storage[i * sizeof(QLineF) + 16]), ends[i + 1]);
+    static_assert(sizeof(QLineF) == 4 * sizeof(double), "a line is x1, y1, x2, y2");
+    const auto write = [&](QLineF* lines) {
+        for (size_t i = 0; i < lineCount; ++i) {
+            auto* line = reinterpret_cast<double*>(&lines[i]);
+            _mm_storeu_pd(line, ends[i]);
+            _mm_storeu_pd(line + 2, ends[i + 1]);
+        }
+    };
+    if (QLineF* room = PlanLinesRoomInBox(lineCount, box, style)) {
+        write(room);
+        return true;
     }
-    StrokePlanLinesInBox(std::launder(reinterpret_cast<const QLineF*>(storage)), lineCount, box, style);
+    QLineF lines[kShortRun];
+    write(lines);
+    StrokePlanLinesInBox(lines, lineCount, box, style);
     return true;
 }
 }  // namespace

@@ -257,6 +257,29 @@ void StrokePlanLines(const QLineF* lines, size_t count, PlanLineStyle style)
     }
 }
 
+QLineF* PlanLinesRoomInBox(size_t count, const PlanLineBox& box, PlanLineStyle style)
+{
+    if (!sPainter || sCapture || count == 0 || count > kMostWaitingLines)
+        return nullptr;
+    const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
+    if (solid && !gPrinting && sReach) {
+        const ReachEdges& page = sReachEdges;
+        if (box.left < page.left || box.right > page.right || box.top < page.top || box.bottom > page.bottom)
+            return nullptr;
+    }
+    PendingLines& pending = Pending();
+    // Most runs join the waiting segments of their colour and style.
+    if (pending.count == 0 || pending.count + count > kMostWaitingLines || pending.color != sStrokeRgba64 ||
+        pending.style != style) {
+        PendingFor(style);
+        if (pending.count + count > kMostWaitingLines)
+            FlushPlanLines();
+    }
+    QLineF* room = &pending.room[pending.count];
+    pending.count += count;
+    return room;
+}
+
 void StrokePlanLinesInBox(const QLineF* lines, size_t count, const PlanLineBox& box, PlanLineStyle style)
 {
     if (!sPainter || count == 0)

@@ -123,6 +123,13 @@ struct PlanLineBox {
 // wholly inside the update rectangle (grown by the widest pen) or wholly
 // outside it, all are kept or all dropped without a test of each.
 void StrokePlanLinesInBox(const QLineF* lines, size_t count, const PlanLineBox& box, PlanLineStyle style);
+// Room for `count` segments whose ends all lie in `box`, in the current
+// colour and the style, at the end of the waiting segments, when all of them
+// go to the painter as they are: a painter, no capture, and the box inside
+// the update rectangle grown by the widest pen (or no update rectangle, a
+// dashed style, printing). The caller writes every one of them there before
+// anything else draws. Null otherwise: stroke them with StrokePlanLinesInBox.
+QLineF* PlanLinesRoomInBox(size_t count, const PlanLineBox& box, PlanLineStyle style);
 
 // Whether a rectangle in view units lies wholly inside the update rectangle
 // grown by the widest pen (so that no solid segment inside it is dropped);

@@ -623,17 +623,18 @@ TEST_F(LinePrimitivesTest, ManySegmentsOfOnePenLookAsInOneCall)
     EXPECT_EQ(batched, single);
 }
 
-// Segments given one at a time and in runs of any length, longer than wait
-// together and ending anywhere in what waits, all reach the painter once, in
-// their order and pen.
+// Segments given one at a time, in runs of any length, longer than wait
+// together and ending anywhere in what waits, and written into the room they
+// are given, all reach the painter once, in their order and pen.
 TEST_F(LinePrimitivesTest, SegmentsGivenInRunsOfAnyLengthAllReachThePainterInOrder)
 {
-    enum Way { kOne, kRun, kRunInBox };
+    enum Way { kOne, kRun, kRunInBox, kIntoRoom };
     const struct {
         Way way;
         size_t count;
-    } runs[] = {{kOne, 1}, {kRun, 4093}, {kRunInBox, 5}, {kOne, 1}, {kRun, 9000}, {kRunInBox, 3}, {kRunInBox, 16},
-                {kRun, 4096}, {kRunInBox, 4090}, {kRunInBox, 7}};
+    } runs[] = {{kOne, 1},       {kRun, 4093},     {kRunInBox, 5}, {kOne, 1},         {kRun, 9000},
+                {kRunInBox, 3},  {kIntoRoom, 16},  {kRun, 4096},   {kRunInBox, 4090}, {kIntoRoom, 7},
+                {kIntoRoom, 4089}, {kIntoRoom, 4}, {kRunInBox, 7}};
     std::vector<QLineF> given;
     SetPlanStrokeColor(Qt::darkGreen);
     device.Clear();
@@ -648,8 +649,11 @@ TEST_F(LinePrimitivesTest, SegmentsGivenInRunsOfAnyLengthAllReachThePainterInOrd
             StrokePlanLine(lines[0], PlanLineStyle::kSolid);
         else if (run.way == kRun)
             StrokePlanLines(lines.data(), lines.size(), PlanLineStyle::kSolid);
-        else
+        else if (run.way == kRunInBox)
             StrokePlanLinesInBox(lines.data(), lines.size(), PlanLineBox{0, 0, 300, 200}, PlanLineStyle::kSolid);
+        else
+            std::copy(lines.begin(), lines.end(),
+                      PlanLinesRoomInBox(lines.size(), PlanLineBox{0, 0, 300, 200}, PlanLineStyle::kSolid));
     }
     const std::vector<PaintRecord> drawn = DrawnLineRecords();
     ASSERT_EQ(drawn.size(), given.size());

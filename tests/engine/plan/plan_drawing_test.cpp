@@ -586,7 +586,7 @@ TEST_F(PlanDrawingTest, UpdateRectanglesAcrossTheIndexBlocksDrawWhatAWholeRedraw
 // same stroke colour, after a figure's point is moved in place, walls are put
 // on another plan, the plan colours change, walls are added and deleted and a
 // figure gains a curve; on the current floor, another floor and the terrain
-// layer, and in the preview colour.
+// layer, in the preview colour, and with the last wall's figure hidden.
 TEST_F(PlanDrawingTest, KeptWallStrokesFollowEveryChangeOfTheWalls)
 {
     SetPlanColors();
@@ -663,7 +663,7 @@ TEST_F(PlanDrawingTest, KeptWallStrokesFollowEveryChangeOfTheWalls)
     EXPECT_EQ(penOf(recoloured, PlanLine(0, 0, 3, 0))->color(), PlanColorFromRGB(settings->floorPlanColor));
 
     // Walls added and deleted, a figure given a curve.
-    BuiltWall(700, 50, 14, 3);
+    Objex* added = BuiltWall(700, 50, 14, 3);
     DeleteObj(walls[10 * 20 + 10]);
     Objex* curved = walls[12 * 20 + 4];
     Poinz* bend = static_cast<Objex*>(curved->typeData)->firstPoint;
@@ -687,6 +687,14 @@ TEST_F(PlanDrawingTest, KeptWallStrokesFollowEveryChangeOfTheWalls)
     expectAsFromRecords("terrain");
     doc->itsCurLayer = floor;
     doc->itsTopoLayer = terrain;
+
+    // The last wall shows while its figure is hidden: it strokes nothing and
+    // still leaves the colour of its plan.
+    static_cast<Objex*>(added->typeData)->visible = 0;
+    TopLevelObject(added, kFirstMoveToPlanCommand + 7, 0);
+    const std::vector<PaintRecord> hidden = expectAsFromRecords("the last figure hidden");
+    EXPECT_FALSE(penOf(hidden, PlanLine(700, 50, 714, 50)));
+    EXPECT_EQ(PlanStrokeColor(), PlanColorFromRGB(settings->landscapePlanColor));
 }
 
 // The page painted from the kept strokes of plain walls is, pixel for pixel,
