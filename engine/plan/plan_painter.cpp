@@ -257,16 +257,27 @@ void StrokePlanLines(const QLineF* lines, size_t count, PlanLineStyle style)
     }
 }
 
+namespace {
+// Whether the solid segments whose ends lie in the box are tested against the
+// update rectangle, and whether the box lies inside it (then none is dropped).
+bool TestedAgainstThePage(PlanLineStyle style)
+{
+    const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
+    return solid && !gPrinting && sReach;
+}
+
+bool BoxOnThePage(const PlanLineBox& box)
+{
+    const ReachEdges& page = sReachEdges;
+    return box.left >= page.left && box.right <= page.right && box.top >= page.top && box.bottom <= page.bottom;
+}
+}  // namespace
+
 QLineF* PlanLinesRoomInBox(size_t count, const PlanLineBox& box, PlanLineStyle style)
 {
-    if (!sPainter || sCapture || count == 0 || count > kMostWaitingLines)
+    if (!sPainter || sCapture || count == 0 || count > kMostWaitingLines ||
+        (TestedAgainstThePage(style) && !BoxOnThePage(box)))
         return nullptr;
-    const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
-    if (solid && !gPrinting && sReach) {
-        const ReachEdges& page = sReachEdges;
-        if (box.left < page.left || box.right > page.right || box.top < page.top || box.bottom > page.bottom)
-            return nullptr;
-    }
     PendingLines& pending = Pending();
     // Most runs join the waiting segments of their colour and style.
     if (pending.count == 0 || pending.count + count > kMostWaitingLines || pending.color != sStrokeRgba64 ||
@@ -284,29 +295,19 @@ void StrokePlanLinesInBox(const QLineF* lines, size_t count, const PlanLineBox& 
 {
     if (!sPainter || count == 0)
         return;
-    const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
-    if (solid && !gPrinting && sReach) {
-        // Each segment's box lies in the box: it misses the page when the box
-        // does, and reaches it when the box lies on it.
-        if (OffThePage(box.left, box.top, box.right, box.bottom))
-            return;
-        const ReachEdges& page = sReachEdges;
-        if (box.left < page.left || box.right > page.right || box.top < page.top || box.bottom > page.bottom) {
-            StrokePlanLines(lines, count, style);
-            return;
-        }
+    if (QLineF* room = PlanLinesRoomInBox(count, box, style)) {
+        std::copy_n(lines, count, room);
+        return;
+    }
+    // Each segment's box lies in the box: when the box lies on the page, so
+    // does every segment's.
+    if (TestedAgainstThePage(style) && !BoxOnThePage(box)) {
+        StrokePlanLines(lines, count, style);
+        return;
     }
     if (sCapture) {
         for (size_t i = 0; i < count; ++i)
             sCapture->push_back({lines[i], sStrokeRgba64, style});
-        return;
-    }
-    // Most runs join the waiting segments of their colour and style.
-    PendingLines& pending = Pending();
-    if (pending.count != 0 && pending.count + count <= kMostWaitingLines && pending.color == sStrokeRgba64 &&
-        pending.style == style) {
-        std::copy_n(lines, count, &pending.room[pending.count]);
-        pending.count += count;
         return;
     }
     PendingFor(style).Append(lines, count);
@@ -339,7 +340,6 @@ void FlushPlanLines()
     }
     pending.count = 0;
 }
-
 
 ScopedPlanStrokeCapture::ScopedPlanStrokeCapture(std::vector<CapturedPlanStroke>* into) : saved_(sCapture)
 {

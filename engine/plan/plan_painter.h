@@ -120,8 +120,8 @@ struct PlanLineBox {
     double left, top, right, bottom;
 };
 // StrokePlanLines of segments whose ends all lie in `box`: when the box lies
-// wholly inside the update rectangle (grown by the widest pen) or wholly
-// outside it, all are kept or all dropped without a test of each.
+// wholly inside the update rectangle (grown by the widest pen), all are kept
+// without a test of each.
 void StrokePlanLinesInBox(const QLineF* lines, size_t count, const PlanLineBox& box, PlanLineStyle style);
 // Room for `count` segments whose ends all lie in `box`, in the current
 // colour and the style, at the end of the waiting segments, when all of them
