@@ -20,6 +20,10 @@
 
 #include <QRectF>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -481,13 +485,120 @@ void DrawObjectPointRun(Objex* object, int32_t skipped, bool close, int32_t flag
         segment(point, end, first, firstEnd);
 }
 
+#if defined(__SSE2__)
+namespace {
+// The most points of a run that is projected into the stack whole.
+constexpr size_t kShortRun = 16;
+
+// StrokePlanPointRun of a run of at most kShortRun points, in a view without
+// perspective, whose points all project inside the view range (the common
+// case), four points at a time: each lane takes the steps of ProjectEnd in
+// their order, so every end rounds as it does there. The box of the ends is
+// tested against the update rectangle for all the segments: when they all go
+// to the painter they are written straight among the waiting ones. False,
+// nothing stroked, when an end lies outside the view range or is not a number.
+bool StrokeShortRunInsideViewRange(const ViewProjection& view, const Vector3* positions, size_t count, bool close,
+                                   PlanLineStyle style)
+{
+    const __m128 zoom = _mm_set1_ps(view.zoom);
+    const __m128 offsetX = _mm_set1_ps(view.offsetX);
+    const __m128 offsetY = _mm_set1_ps(view.offsetY);
+    const __m128 offsetZ = _mm_set1_ps(view.offsetZ);
+    const __m128 cosA = _mm_set1_ps(view.cosA), sinA = _mm_set1_ps(view.sinA);
+    const __m128 cosB = _mm_set1_ps(view.cosB), sinB = _mm_set1_ps(view.sinB);
+    const bool printing = gPrinting != 0;
+    const __m128 printX = _mm_set1_ps(gHPrintScale), printY = _mm_set1_ps(gVPrintScale);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 limit = _mm_set1_ps(kViewLimit);
+    const __m128d half = _mm_set1_pd(0.5);
+    // Each end rounded, as (x, y), and the lanes past the last; the copy of
+    // the first end follows the last.
+    __m128d ends[kShortRun + 4];
+    __m128d low = _mm_set1_pd(0.0), high = low;
+    for (size_t first = 0; first < count; first += 4) {
+        // Lanes past the last point repeat it.
+        const Vector3& a = positions[first];
+        const Vector3& b = positions[std::min(first + 1, count - 1)];
+        const Vector3& c = positions[std::min(first + 2, count - 1)];
+        const Vector3& d = positions[std::min(first + 3, count - 1)];
+        __m128 px = _mm_setr_ps(a.x, b.x, c.x, d.x);
+        __m128 py = _mm_setr_ps(a.y, b.y, c.y, d.y);
+        __m128 pz = _mm_setr_ps(a.z, b.z, c.z, d.z);
+        if (view.zoomed) {
+            px = _mm_mul_ps(px, zoom);
+            py = _mm_mul_ps(py, zoom);
+            pz = _mm_mul_ps(pz, zoom);
+        }
+        px = _mm_sub_ps(px, offsetX);
+        py = _mm_sub_ps(py, offsetY);
+        pz = _mm_sub_ps(pz, offsetZ);
+        __m128 x = _mm_sub_ps(_mm_mul_ps(px, cosB), _mm_mul_ps(pz, sinB));
+        const __m128 w = _mm_add_ps(_mm_mul_ps(px, sinB), _mm_mul_ps(pz, cosB));
+        __m128 y = _mm_add_ps(_mm_mul_ps(py, cosA), _mm_mul_ps(w, sinA));
+        if (printing) {
+            x = _mm_mul_ps(x, printX);
+            y = _mm_mul_ps(y, printY);
+        }
+        const __m128 inside =
+            _mm_and_ps(_mm_cmple_ps(_mm_and_ps(x, magnitude), limit), _mm_cmple_ps(_mm_and_ps(y, magnitude), limit));
+        if (_mm_movemask_ps(inside) != 0xf)
+            return false;
+        // RoundInsideViewRange of each: to double, + 0.5, truncated.
+        const auto rounded = [&](__m128 v) {
+            return _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(v), half)));
+        };
+        const __m128d x01 = rounded(x), y01 = rounded(y);
+        const __m128d x23 = rounded(_mm_movehl_ps(x, x)), y23 = rounded(_mm_movehl_ps(y, y));
+        ends[first] = _mm_unpacklo_pd(x01, y01);
+        ends[first + 1] = _mm_unpackhi_pd(x01, y01);
+        ends[first + 2] = _mm_unpacklo_pd(x23, y23);
+        ends[first + 3] = _mm_unpackhi_pd(x23, y23);
+        // The lanes past the last end repeat it: they leave the box as it is.
+        const __m128d lanesLow = _mm_min_pd(_mm_min_pd(ends[first], ends[first + 1]),
+                                            _mm_min_pd(ends[first + 2], ends[first + 3]));
+        const __m128d lanesHigh = _mm_max_pd(_mm_max_pd(ends[first], ends[first + 1]),
+                                             _mm_max_pd(ends[first + 2], ends[first + 3]));
+        low = first == 0 ? lanesLow : _mm_min_pd(low, lanesLow);
+        high = first == 0 ? lanesHigh : _mm_max_pd(high, lanesHigh);
+    }
+    ends[count] = ends[0];
+    alignas(16) double corners[4];
+    _mm_store_pd(&corners[0], low);
+    _mm_store_pd(&corners[2], high);
+    const PlanLineBox box{corners[0], corners[1], corners[2], corners[3]};
+    const size_t lineCount = count - 1 + (close ? 1 : 0);
+    static_assert(sizeof(QLineF) == 4 * sizeof(double), "a line is x1, y1, x2, y2");
+    const auto write = [&](QLineF* lines) {
+        for (size_t i = 0; i < lineCount; ++i) {
+            auto* line = reinterpret_cast<double*>(&lines[i]);
+            _mm_storeu_pd(line, ends[i]);
+            _mm_storeu_pd(line + 2, ends[i + 1]);
+        }
+    };
+    if (QLineF* room = PlanLinesRoomInBox(lineCount, box, style)) {
+        write(room);
+        return true;
+    }
+    QLineF lines[kShortRun];
+    write(lines);
+    StrokePlanLinesInBox(lines, lineCount, box, style);
+    return true;
+}
+}  // namespace
+#endif
+
 void StrokePlanPointRun(const Vector3* positions, size_t count, bool close, PlanLineStyle style)
 {
     if (count == 0)
         return;
+    const bool perspective = gPerspective != 0;
+#if defined(__SSE2__)
+    if (sRedrawView && count <= kShortRun && !perspective && !sRedrawView->viewScaled &&
+        StrokeShortRunInsideViewRange(*sRedrawView, positions, count, close, style))
+        return;
+#endif
     ViewProjection now;
     const ViewProjection& view = PlanProjection(&now);
-    const bool perspective = gPerspective != 0;
     StrokeRun run(style);
     const ViewEnd firstEnd = ProjectEnd(view, positions[0], perspective);
     ViewEnd end = firstEnd;

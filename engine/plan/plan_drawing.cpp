@@ -685,16 +685,17 @@ void DrawKeptWall(const PlainWallStrokes& kept, const PlainWallStrokes::Wall& wa
         else
             SetPlanStrokeColorRGB(layerColor);
     };
-    if (wall.bits & PlainWallStrokes::kFigureVisible) {
+    // The figure and then the wall set the same colour, which the figure's
+    // strokes leave as it is: it is set once.
+    if (wall.bits & (PlainWallStrokes::kFigureVisible | PlainWallStrokes::kWallVisible))
         setColor();
+    if (wall.bits & PlainWallStrokes::kFigureVisible) {
         const bool figureMayMiss = (wall.bits & PlainWallStrokes::kFigureBoxKept) &&
                                    !(boxOnPage && (wall.bits & PlainWallStrokes::kWallBoxKept));
         if (!(figureMayMiss && BoxMissesUpdateRect(wall.figureLow, wall.figureHigh)))
             StrokePlanPointRun(&kept.points[wall.firstPoint], wall.pointCount,
                                (wall.bits & PlainWallStrokes::kClosed) != 0, PlanLineStyle::kSolid);
     }
-    if (wall.bits & PlainWallStrokes::kWallVisible)
-        setColor();
     gAcclLinePointCount = 0;
 }
 

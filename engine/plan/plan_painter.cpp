@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -30,12 +31,25 @@ std::vector<CapturedPlanStroke>* sCapture = nullptr;
 std::optional<QRectF> sReach;
 constexpr double kPenMargin = 4.0;
 
+// The edges of sReach, read once for the tests of every segment.
+struct ReachEdges {
+    double left, top, right, bottom;
+};
+ReachEdges sReachEdges{};
+
+void SetReach(const std::optional<QRectF>& reach)
+{
+    sReach = reach;
+    if (reach)
+        sReachEdges = {reach->left(), reach->top(), reach->right(), reach->bottom()};
+}
+
 bool OffThePage(double left, double top, double right, double bottom)
 {
     if (!sReach)
         return false;
-    const QRectF& page = *sReach;
-    return right < page.left() || left > page.right() || bottom < page.top() || top > page.bottom();
+    const ReachEdges& page = sReachEdges;
+    return right < page.left || left > page.right || bottom < page.top || top > page.bottom;
 }
 
 bool OffThePage(const QLineF& line)
@@ -50,9 +64,29 @@ constexpr size_t kMostWaitingLines = 4096;
 
 // Segments waiting for one drawLines call, and the colour and style they share.
 struct PendingLines {
-    std::vector<QLineF> lines;
+    // Room for kMostWaitingLines, of which the first `count` wait: a segment
+    // is added with a store, never a test of the room's size.
+    std::unique_ptr<QLineF[]> room = std::make_unique<QLineF[]>(kMostWaitingLines);
+    size_t count = 0;
     QRgba64 color{};
     PlanLineStyle style = PlanLineStyle::kSolid;
+
+    bool Empty() const { return count == 0; }
+    // One more; the room has space for it.
+    void Add(const QLineF& line) { room[count++] = line; }
+    // `many` more, stroking the waiting ones whenever the room fills.
+    void Append(const QLineF* lines, size_t many)
+    {
+        while (many > 0) {
+            if (count == kMostWaitingLines)
+                FlushPlanLines();
+            const size_t taken = std::min(many, kMostWaitingLines - count);
+            std::copy_n(lines, taken, &room[count]);
+            count += taken;
+            lines += taken;
+            many -= taken;
+        }
+    }
 };
 PendingLines& Pending()
 {
@@ -67,11 +101,11 @@ void ResetPlanPainter()
     sStrokeColor = QColor(Qt::black);
     sStrokeRgba64 = sStrokeColor.rgba64();
     sStrokeFromRGB.reset();
-    sReach.reset();
+    SetReach(std::nullopt);
     sCapture = nullptr;
     sWaitingPageWrites = nullptr;
     // A painter that is gone can no longer take them.
-    Pending().lines.clear();
+    Pending().count = 0;
 }
 
 const bool sRegistered = [] {
@@ -98,13 +132,13 @@ ScopedPlanPainter::~ScopedPlanPainter()
 ScopedPlanUpdateRect::ScopedPlanUpdateRect(const RECT* dirty) : saved_(sReach)
 {
     if (dirty && dirty->right > dirty->left && dirty->bottom > dirty->top)
-        sReach = QRectF(QPointF(dirty->left - kPenMargin, dirty->top - kPenMargin),
-                        QPointF(dirty->right + kPenMargin, dirty->bottom + kPenMargin));
+        SetReach(QRectF(QPointF(dirty->left - kPenMargin, dirty->top - kPenMargin),
+                        QPointF(dirty->right + kPenMargin, dirty->bottom + kPenMargin)));
     else
-        sReach.reset();
+        SetReach(std::nullopt);
 }
 
-ScopedPlanUpdateRect::~ScopedPlanUpdateRect() { sReach = saved_; }
+ScopedPlanUpdateRect::~ScopedPlanUpdateRect() { SetReach(saved_); }
 
 QPainter* PlanPainter()
 {
@@ -123,7 +157,7 @@ void WriteWaitingPlanPageWrites()
 
 QPainter* PlanPainterAsIs() { return sPainter; }
 
-bool PlanLinesWaiting() { return !Pending().lines.empty(); }
+bool PlanLinesWaiting() { return !Pending().Empty(); }
 
 void SetPlanStrokeColor(const QColor& color)
 {
@@ -175,10 +209,10 @@ PendingLines& PendingFor(PlanLineStyle style)
 {
     PendingLines& pending = Pending();
     const QRgba64 color = sStrokeRgba64;
-    if (!pending.lines.empty() &&
-        (pending.color != color || pending.style != style || pending.lines.size() >= kMostWaitingLines))
+    if (!pending.Empty() &&
+        (pending.color != color || pending.style != style || pending.count >= kMostWaitingLines))
         FlushPlanLines();
-    if (pending.lines.empty()) {
+    if (pending.Empty()) {
         pending.color = color;
         pending.style = style;
     }
@@ -196,8 +230,7 @@ void StrokePlanLine(const QLineF& line, PlanLineStyle style)
         sCapture->push_back({line, sStrokeRgba64, style});
         return;
     }
-    PendingLines& pending = PendingFor(style);
-    pending.lines.push_back(line);
+    PendingFor(style).Add(line);
 }
 
 void StrokePlanLines(const QLineF* lines, size_t count, PlanLineStyle style)
@@ -217,11 +250,67 @@ void StrokePlanLines(const QLineF* lines, size_t count, PlanLineStyle style)
     size_t onPage = 0;
     while (onPage < count && (!dropOffPage || !OffThePage(lines[onPage])))
         ++onPage;
-    pending.lines.insert(pending.lines.end(), lines, lines + onPage);
+    pending.Append(lines, onPage);
     for (size_t i = onPage + 1; i < count; ++i) {
         if (!OffThePage(lines[i]))
-            pending.lines.push_back(lines[i]);
+            pending.Append(&lines[i], 1);
     }
+}
+
+namespace {
+// Whether the solid segments whose ends lie in the box are tested against the
+// update rectangle, and whether the box lies inside it (then none is dropped).
+bool TestedAgainstThePage(PlanLineStyle style)
+{
+    const bool solid = style == PlanLineStyle::kSolid || style == PlanLineStyle::kWideSolid;
+    return solid && !gPrinting && sReach;
+}
+
+bool BoxOnThePage(const PlanLineBox& box)
+{
+    const ReachEdges& page = sReachEdges;
+    return box.left >= page.left && box.right <= page.right && box.top >= page.top && box.bottom <= page.bottom;
+}
+}  // namespace
+
+QLineF* PlanLinesRoomInBox(size_t count, const PlanLineBox& box, PlanLineStyle style)
+{
+    if (!sPainter || sCapture || count == 0 || count > kMostWaitingLines ||
+        (TestedAgainstThePage(style) && !BoxOnThePage(box)))
+        return nullptr;
+    PendingLines& pending = Pending();
+    // Most runs join the waiting segments of their colour and style.
+    if (pending.count == 0 || pending.count + count > kMostWaitingLines || pending.color != sStrokeRgba64 ||
+        pending.style != style) {
+        PendingFor(style);
+        if (pending.count + count > kMostWaitingLines)
+            FlushPlanLines();
+    }
+    QLineF* room = &pending.room[pending.count];
+    pending.count += count;
+    return room;
+}
+
+void StrokePlanLinesInBox(const QLineF* lines, size_t count, const PlanLineBox& box, PlanLineStyle style)
+{
+    if (!sPainter || count == 0)
+        return;
+    if (QLineF* room = PlanLinesRoomInBox(count, box, style)) {
+        std::copy_n(lines, count, room);
+        return;
+    }
+    // Each segment's box lies in the box: when the box lies on the page, so
+    // does every segment's.
+    if (TestedAgainstThePage(style) && !BoxOnThePage(box)) {
+        StrokePlanLines(lines, count, style);
+        return;
+    }
+    if (sCapture) {
+        for (size_t i = 0; i < count; ++i)
+            sCapture->push_back({lines[i], sStrokeRgba64, style});
+        return;
+    }
+    PendingFor(style).Append(lines, count);
 }
 
 bool InsidePlanUpdateRect(const QRectF& rect)
@@ -239,7 +328,7 @@ bool HasPlanUpdateRect() { return sReach.has_value(); }
 void FlushPlanLines()
 {
     PendingLines& pending = Pending();
-    if (pending.lines.empty())
+    if (pending.Empty())
         return;
     if (sPainter) {
         WriteWaitingPlanPageWrites();
@@ -247,9 +336,9 @@ void FlushPlanLines()
         const QPen pen = PlanPen(pending.style, QColor::fromRgba64(pending.color));
         if (sPainter->pen() != pen)
             sPainter->setPen(pen);
-        sPainter->drawLines(pending.lines.data(), static_cast<int>(pending.lines.size()));
+        sPainter->drawLines(pending.room.get(), static_cast<int>(pending.count));
     }
-    pending.lines.clear();
+    pending.count = 0;
 }
 
 ScopedPlanStrokeCapture::ScopedPlanStrokeCapture(std::vector<CapturedPlanStroke>* into) : saved_(sCapture)

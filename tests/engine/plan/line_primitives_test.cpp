@@ -134,6 +134,123 @@ TEST_F(LinePrimitivesTest, APointRunStrokesWhatItsSegmentsStrokeOneByOne)
     gPrinting = 0;
 }
 
+// A run of kept positions strokes, in the redraw's view, what the same points
+// stroke one segment at a time, on the page and as the strokes are captured:
+// the same lines in the same order and pens, wholly on the page, across its
+// edge and off it, beyond the view range, short (in groups of four and a
+// rest) and long, at halves, zoomed and shifted, turned, in perspective,
+// printed, and in every style.
+TEST_F(LinePrimitivesTest, APositionRunStrokesWhatItsSegmentsStrokeOneByOne)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto square = [](float x, float z, float side) {
+        return std::vector<Vector3>{{x, 0, z}, {x + side, 0, z}, {x + side, 0, z + side}, {x, 0, z + side}};
+    };
+    const auto ring = [](size_t count, double centre = 150.0) {
+        std::vector<Vector3> points;
+        for (size_t i = 0; i < count; ++i) {
+            const double angle = 2.0 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(count);
+            points.push_back({static_cast<float>(centre + 90.0 * std::cos(angle)), 3.0f,
+                              static_cast<float>(120.0 + 70.0 * std::sin(angle))});
+        }
+        return points;
+    };
+    enum View { kTop, kZoomedShifted, kTurned, kPerspective, kPrinted };
+    const struct Case {
+        const char* name;
+        int16_t type;  // of the object drawn one segment at a time: its style
+        std::vector<Vector3> points;
+        bool close;
+        View view;
+        bool updateRect;
+        size_t lines;  // that the page gets
+    } cases[] = {
+        {"a square on the page", kClosedPolygonObj, square(20, 30, 50), true, kTop, true, 4},
+        {"a square across the page's edge", kClosedPolygonObj, square(380, 100, 60), true, kTop, true, 3},
+        {"a square off the page", kClosedPolygonObj, square(600, 100, 60), true, kTop, true, 0},
+        {"a square without an update rectangle", kClosedPolygonObj, square(600, 100, 60), true, kTop, false, 4},
+        {"five points, open", kOpenPolygonObj, ring(5), false, kTop, true, 4},
+        {"sixteen points", kClosedPolygonObj, ring(16), true, kTop, true, 16},
+        {"sixteen points, the last ones across the page's edge", kClosedPolygonObj, ring(16, 60.0), true, kTop,
+         true, 14},
+        {"seventeen points", kClosedPolygonObj, ring(17), true, kTop, true, 17},
+        {"halves and negatives", kClosedPolygonObj,
+         {{7.5f, 0, -2.5f}, {-2.7f, 0, 0.49f}, {-0.5f, 0, 12.5f}, {3.4999f, 0, -7.5f}}, true, kTop, false, 4},
+        {"beyond the view range", kClosedPolygonObj, {{0, 0, 0}, {45000, 0, 10}, {10, 0, 30}}, true, kTop, true, 3},
+        {"not a number", kClosedPolygonObj, {{0, 0, 0}, {40, 0, 0}, {nan, 0, 5}, {0, 0, 40}}, true, kTop, true, 2},
+        {"zoomed and shifted", kClosedPolygonObj, square(20, 30, 50), true, kZoomedShifted, true, 4},
+        {"turned", kClosedPolygonObj, ring(6), true, kTurned, false, 6},
+        {"in perspective", kClosedPolygonObj, square(20, 30, 50), true, kPerspective, false, 4},
+        {"printed", kClosedPolygonObj, square(20, 30, 50), true, kPrinted, true, 4},
+        {"dashed, off the page", kPathwayObj, square(600, 100, 60), true, kTop, true, 4},
+        {"long dashes", kPropertyLineObj, square(20, 30, 50), false, kTop, true, 3},
+        {"wide", kPhotoObj, square(380, 100, 60), true, kTop, true, 3},
+        {"one point, closed", kClosedPolygonObj, {{5, 0, 5}}, true, kTop, true, 1},
+        {"two points, open", kLineObj, {{5, 0, 5}, {25, 0, 9}}, false, kTop, true, 1},
+    };
+    const RECT page{0, 0, 400, 300};
+    gHPrintScale = 2.0f;
+    gVPrintScale = 0.5f;
+    for (const Case& c : cases) {
+        Objex* object = Loose(c.type, {}, c.close);
+        for (const Vector3& p : c.points)
+            AppendPointToObject(CreatePoint(0, 0, 0, 0, 0, 0, p.x, p.y, p.z, 0, 0, 0, 0, 0, 0, nullptr), object);
+        UseTopView();
+        settings->zoom = c.view == kZoomedShifted ? 3.0f : 1.0f;
+        gGlobalXOffset = c.view == kZoomedShifted ? 30.0f : 0.0f;
+        gGlobalZOffset = c.view == kZoomedShifted ? -12.5f : 0.0f;
+        if (c.view == kTurned) {
+            gCosYAngle = 0.8f;
+            gSinYAngle = 0.6f;
+        }
+        gPerspective = c.view == kPerspective ? 1 : 0;
+        gPrinting = c.view == kPrinted ? 1 : 0;
+        const ScopedPlanUpdateRect update(c.updateRect ? &page : nullptr);
+        const ScopedPlanProjection view;
+        const PlanLineStyle style = c.type == kPathwayObj        ? PlanLineStyle::kDash3
+                                    : c.type == kPropertyLineObj ? PlanLineStyle::kDash18
+                                    : c.type == kPhotoObj        ? PlanLineStyle::kWideSolid
+                                                                 : PlanLineStyle::kSolid;
+        const auto oneByOne = [&] {
+            Poinz* point = object->firstPoint;
+            for (; point->next; point = point->next)
+                DrawObjectSegment(object, point, point->next, 0, nullptr);
+            if (c.close)
+                DrawObjectSegment(object, point, object->firstPoint, 0, nullptr);
+        };
+        const auto run = [&] { StrokePlanPointRun(c.points.data(), c.points.size(), c.close, style); };
+
+        SetPlanStrokeColor(Qt::blue);
+        device.Clear();
+        run();
+        const std::vector<PaintRecord> fromRun = DrawnLineRecords();
+        device.Clear();
+        oneByOne();
+        const std::vector<PaintRecord> fromSegments = DrawnLineRecords();
+        EXPECT_EQ(fromSegments.size(), c.lines) << c.name;
+        ASSERT_EQ(fromRun.size(), fromSegments.size()) << c.name;
+        for (size_t i = 0; i < fromRun.size(); ++i) {
+            EXPECT_EQ(fromRun[i].line, fromSegments[i].line) << c.name << " " << i;
+            EXPECT_EQ(fromRun[i].pen, fromSegments[i].pen) << c.name << " " << i;
+        }
+
+        std::vector<CapturedPlanStroke> capturedRun, capturedSegments;
+        {
+            const ScopedPlanStrokeCapture capture(&capturedRun);
+            run();
+        }
+        {
+            const ScopedPlanStrokeCapture capture(&capturedSegments);
+            oneByOne();
+        }
+        EXPECT_EQ(capturedSegments.size(), c.lines) << c.name;
+        EXPECT_EQ(capturedRun, capturedSegments) << c.name;
+    }
+    UseTopView();
+    gPrinting = 0;
+    settings->zoom = 1.0f;
+}
+
 TEST_F(LinePrimitivesTest, ZoomFlagAndPrintScales)
 {
     Objex* line = Loose(kLineObj, {});
@@ -504,6 +621,46 @@ TEST_F(LinePrimitivesTest, ManySegmentsOfOnePenLookAsInOneCall)
         }
     }
     EXPECT_EQ(batched, single);
+}
+
+// Segments given one at a time, in runs of any length, longer than wait
+// together and ending anywhere in what waits, and written into the room they
+// are given, all reach the painter once, in their order and pen.
+TEST_F(LinePrimitivesTest, SegmentsGivenInRunsOfAnyLengthAllReachThePainterInOrder)
+{
+    enum Way { kOne, kRun, kRunInBox, kIntoRoom };
+    const struct {
+        Way way;
+        size_t count;
+    } runs[] = {{kOne, 1},       {kRun, 4093},     {kRunInBox, 5}, {kOne, 1},         {kRun, 9000},
+                {kRunInBox, 3},  {kIntoRoom, 16},  {kRun, 4096},   {kRunInBox, 4090}, {kIntoRoom, 7},
+                {kIntoRoom, 4089}, {kIntoRoom, 4}, {kRunInBox, 7}};
+    std::vector<QLineF> given;
+    SetPlanStrokeColor(Qt::darkGreen);
+    device.Clear();
+    for (const auto& run : runs) {
+        std::vector<QLineF> lines;
+        for (size_t i = 0; i < run.count; ++i) {
+            const double n = static_cast<double>(given.size() + i);
+            lines.emplace_back(std::fmod(n, 300.0), std::fmod(n / 300.0, 200.0), std::fmod(n * 7.0, 300.0), 5.0);
+        }
+        given.insert(given.end(), lines.begin(), lines.end());
+        if (run.way == kOne)
+            StrokePlanLine(lines[0], PlanLineStyle::kSolid);
+        else if (run.way == kRun)
+            StrokePlanLines(lines.data(), lines.size(), PlanLineStyle::kSolid);
+        else if (run.way == kRunInBox)
+            StrokePlanLinesInBox(lines.data(), lines.size(), PlanLineBox{0, 0, 300, 200}, PlanLineStyle::kSolid);
+        else
+            std::copy(lines.begin(), lines.end(),
+                      PlanLinesRoomInBox(lines.size(), PlanLineBox{0, 0, 300, 200}, PlanLineStyle::kSolid));
+    }
+    const std::vector<PaintRecord> drawn = DrawnLineRecords();
+    ASSERT_EQ(drawn.size(), given.size());
+    size_t misplaced = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        misplaced += drawn[i].line != given[i] || drawn[i].pen != PlanPen(PlanLineStyle::kSolid, Qt::darkGreen);
+    EXPECT_EQ(misplaced, 0u);
 }
 
 TEST_F(LinePrimitivesTest, BatchedStrokesLookLikeOnePathPerSegment)

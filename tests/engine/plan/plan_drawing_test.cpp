@@ -12,6 +12,9 @@
 #include "engine/plan/plan_drawing.h"
 #include "tests/engine/plan/plan_fixture.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -583,7 +586,7 @@ TEST_F(PlanDrawingTest, UpdateRectanglesAcrossTheIndexBlocksDrawWhatAWholeRedraw
 // same stroke colour, after a figure's point is moved in place, walls are put
 // on another plan, the plan colours change, walls are added and deleted and a
 // figure gains a curve; on the current floor, another floor and the terrain
-// layer, and in the preview colour.
+// layer, in the preview colour, and with the last wall's figure hidden.
 TEST_F(PlanDrawingTest, KeptWallStrokesFollowEveryChangeOfTheWalls)
 {
     SetPlanColors();
@@ -660,7 +663,7 @@ TEST_F(PlanDrawingTest, KeptWallStrokesFollowEveryChangeOfTheWalls)
     EXPECT_EQ(penOf(recoloured, PlanLine(0, 0, 3, 0))->color(), PlanColorFromRGB(settings->floorPlanColor));
 
     // Walls added and deleted, a figure given a curve.
-    BuiltWall(700, 50, 14, 3);
+    Objex* added = BuiltWall(700, 50, 14, 3);
     DeleteObj(walls[10 * 20 + 10]);
     Objex* curved = walls[12 * 20 + 4];
     Poinz* bend = static_cast<Objex*>(curved->typeData)->firstPoint;
@@ -684,6 +687,54 @@ TEST_F(PlanDrawingTest, KeptWallStrokesFollowEveryChangeOfTheWalls)
     expectAsFromRecords("terrain");
     doc->itsCurLayer = floor;
     doc->itsTopoLayer = terrain;
+
+    // The last wall shows while its figure is hidden: it strokes nothing and
+    // still leaves the colour of its plan.
+    static_cast<Objex*>(added->typeData)->visible = 0;
+    TopLevelObject(added, kFirstMoveToPlanCommand + 7, 0);
+    const std::vector<PaintRecord> hidden = expectAsFromRecords("the last figure hidden");
+    EXPECT_FALSE(penOf(hidden, PlanLine(700, 50, 714, 50)));
+    EXPECT_EQ(PlanStrokeColor(), PlanColorFromRGB(settings->landscapePlanColor));
+}
+
+// The page painted from the kept strokes of plain walls is, pixel for pixel,
+// the page a walk of the walls' records paints: walls on the page, across its
+// edges and off it, at halves, at zoom 1 and zoomed and shifted, through a painter that
+// draws as it is given and through one that moves and scales what it draws.
+TEST_F(PlanDrawingTest, KeptWallStrokesPaintThePixelsOfTheWalls)
+{
+    SetPlanColors();
+    settings->visiblePlans = 2;
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 25; ++j)
+            BuiltWall(-30.5f + 11.25f * i, -20.5f + 13.5f * j, i % 2 ? 8.0f : 2.0f, i % 2 ? 2.0f : 9.0f);
+    const RECT page{0, 0, 320, 240};
+    const auto paint = [&](const RECT* dirty, bool moved, int redraws) {
+        QImage image(320, 240, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (moved) {
+            // What lies outside the update rectangle stays outside the image.
+            painter.translate(-20, -10);
+            painter.scale(1.5, 1.5);
+        }
+        const ScopedPlanPainter use(&painter);
+        for (int redraw = 0; redraw < redraws; ++redraw)
+            DrawAllLayers(doc->itsLayers, dirty, kDrawAll, nullptr);
+        return image;
+    };
+    for (const float zoom : {1.0f, 3.0f}) {
+        settings->zoom = zoom;
+        gGlobalXOffset = zoom == 1.0f ? 0.0f : 35.25f;
+        for (const bool moved : {false, true}) {
+            const QImage fromRecords = paint(nullptr, moved, 1);
+            // The first redraw of the state walks the walls, the next ones draw from what it kept.
+            const QImage fromKept = paint(&page, moved, 3);
+            EXPECT_TRUE(fromKept == fromRecords) << "zoom " << zoom << (moved ? ", moved" : "");
+            EXPECT_NE(fromRecords, paint(nullptr, !moved, 1)) << "the painters differ";
+        }
+    }
+    gGlobalXOffset = 0.0f;
 }
 
 // The stroke colour made from a document colour is kept while it is the one
