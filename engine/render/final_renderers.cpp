@@ -554,15 +554,17 @@ int32_t FanCorner(int32_t k)
     }
 }
 
-// A polygon and its corners lie in one block: its first lines.
+// A polygon's first lines, asked for by its address alone: most polygons
+// keep their corners in their own block, right after the record, and
+// reading the record's corner pointer here would wait for the record.
 void PrefetchPlane(const Plane* plane)
 {
     if (!plane)
         return;
-    __builtin_prefetch(plane);
-    const char* corners = reinterpret_cast<const char*>(plane->vertices);
-    __builtin_prefetch(corners);
-    __builtin_prefetch(corners + 64);
+    const char* block = reinterpret_cast<const char*>(plane);
+    __builtin_prefetch(block);
+    __builtin_prefetch(block + 64);
+    __builtin_prefetch(block + 128);
 }
 
 // The colour of each corner of one surface's polygons: carried over from
@@ -780,13 +782,23 @@ void PrefetchFinalSurfacesAfter(const PlaneObject& object)
     const PlaneObject* next = object.next;
     if (!next)
         return;
-    // The next record itself was asked for one surface ago.
+    // Three stages, each reading only what the stage before asked for one
+    // surface ago (the next two records and the next one's first polygon):
+    // the record three ahead, the first polygon two ahead, and the corners
+    // of the next one's first polygon where they lie apart from it.
     if (const PlaneObject* after = next->next) {
-        const char* record = reinterpret_cast<const char*>(after);
-        for (size_t line = 0; line < sizeof(PlaneObject); line += 64)
-            __builtin_prefetch(record + line);
+        if (const PlaneObject* third = after->next) {
+            const char* record = reinterpret_cast<const char*>(third);
+            for (size_t line = 0; line < sizeof(PlaneObject); line += 64)
+                __builtin_prefetch(record + line);
+        }
+        PrefetchPlane(after->firstPlane);
     }
-    PrefetchPlane(next->firstPlane);
+    if (const Plane* plane = next->firstPlane; plane && !plane->verticesInBlock && plane->vertices) {
+        const char* corners = reinterpret_cast<const char*>(plane->vertices);
+        __builtin_prefetch(corners);
+        __builtin_prefetch(corners + 64);
+    }
     if (next->surfaceMaterial.colorSource)
         __builtin_prefetch(next->surfaceMaterial.colorSource);
     if (next->faceMaterial.colorSource)

@@ -78,8 +78,9 @@ bool FinalDrawsPlainSurface(const PlaneObject& object, int16_t allowExcavation);
 // measured from each polygon's first corner).
 bool FinalShadesCornersAlone(const PlaneObject& object, const DocState& settings);
 // Asks the memory, without waiting, for what drawing the plane objects after
-// this one in the list reads first (the next one's first polygon and its
-// corners, its material's colour and objects, the record after it): a walk
+// this one in the list reads first (the records up to three ahead, the
+// first polygons of the next two and their corners, the next one's
+// material's colour and objects), never waiting on a record it asks for: a walk
 // asks while it draws this one, since after a frame's rasterizing and read
 // back the scene is no longer in the cache.
 void PrefetchFinalSurfacesAfter(const PlaneObject& object);

@@ -427,3 +427,39 @@ TEST_F(FinalRenderersTest, TrianglesDrawThePixelsOfWholePolygons)
     }
     gFinalPolygonsWhole = false;
 }
+
+// The walk asks for the records and polygons up to three surfaces ahead
+// while it draws: near the list's end, and past records without polygons or
+// with corners apart from their polygon, it reads only what is there.
+TEST(FinalSurfacePrefetchTest, ReadsNothingPastTheListOrAMissingPolygon)
+{
+    const PlaneVertex corners[3] = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {0, 1, 0, 0, 0, 1}};
+    auto inBlock = [&] { return CreatePlaneCopy(corners, 3, 0.0f, 0.0f, 1.0f); };
+    auto apart = [&] {
+        auto* vertices = static_cast<PlaneVertex*>(std::malloc(sizeof corners));
+        std::memcpy(vertices, corners, sizeof corners);
+        return CreatePlane(vertices, 3, 0.0f, 0.0f, 1.0f);
+    };
+    enum Polygons { None, InBlock, Apart, ApartWithoutCorners, Two };
+    // Records without polygons come next, two and three after others.
+    PlaneObject* first = nullptr;
+    for (Polygons kind : {InBlock, None, Apart, None, None, ApartWithoutCorners, Two, None}) {
+        PlaneObject* object = CreatePlaneObject();
+        ASSERT_NE(object, nullptr);
+        if (kind == InBlock || kind == Two)
+            object->firstPlane = inBlock();
+        if (kind == Apart || kind == ApartWithoutCorners)
+            object->firstPlane = apart();
+        if (kind == ApartWithoutCorners) {
+            std::free(object->firstPlane->vertices);
+            object->firstPlane->vertices = nullptr;
+        }
+        if (kind == Two)
+            object->firstPlane->next = apart();
+        LinkPlaneObject(first, object);
+    }
+    // Down to the last record, which has none after it.
+    for (const PlaneObject* object = first; object; object = object->next)
+        PrefetchFinalSurfacesAfter(*object);
+    DeletePlaneObjectChain(first);
+}
