@@ -36,25 +36,21 @@ void PrintTo(const WallsByPlace& found, std::ostream* out)
         *out << "\n" << line;
 }
 
-int PlaceOf(const Layer* layer, const Objex* object)
+// Where `sought` stands in the list that starts at `first`; -1 when it is not there.
+template <class Node>
+int PlaceInList(const Node* first, const Node* sought)
 {
     int place = 0;
-    for (const Objex* o = layer->firstObject; o; o = o->next, ++place) {
-        if (o == object)
+    for (const Node* node = first; node; node = node->next, ++place) {
+        if (node == sought)
             return place;
     }
     return -1;
 }
 
-int PlaceOf(const Objex* wall, const Poinz* point)
-{
-    int place = 0;
-    for (const Poinz* p = wall->firstPoint; p; p = p->next, ++place) {
-        if (p == point)
-            return place;
-    }
-    return -1;
-}
+int PlaceOf(const Layer* layer, const Objex* object) { return PlaceInList(layer->firstObject, object); }
+
+int PlaceOf(const Objex* wall, const Poinz* point) { return PlaceInList(wall->firstPoint, point); }
 
 std::string Segment(int wall, int from, int to, float x1, float z1, float x2, float z2)
 {
