@@ -378,6 +378,15 @@ xdotool mousemove $((X + 190)) $((Y + 119)) click 1
 sleep 0.2
 xdotool key End shift+Home
 xdotool type "$scratch/plan.pdf"
+# The file field's completer lists the folders as the path is typed, and its
+# list can lie over the Print button (the more entries the folder has, the
+# longer it is). A click on the "Location:" label above the field closes it;
+# a late folder listing can open it again, so once more after a pause.
+for _ in 1 2; do
+  sleep 0.5
+  xdotool mousemove $((X + 40)) $((Y + 72)) click 1
+done
+sleep 0.3
 shot print_dialog
 xdotool mousemove $((X + 200)) $((Y + 160)) click 1
 for _ in $(seq 1 100); do
