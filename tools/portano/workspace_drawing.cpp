@@ -274,14 +274,16 @@ std::size_t AskForDrawnPoints(const Layer* layers)
             if (const Objex* band = DrawnBand(object))
                 walks.push_back(band->firstPoint);
         }
-    // Each round steps every list on by one point: its first line (flags,
-    // place and tangents) asked for, its link read.
+    // Each round steps every list on by one point: its first 64 bytes (flags,
+    // place and tangents; a record in the pool may straddle two lines there)
+    // asked for, its link read.
     std::size_t asked = 0;
     while (!walks.empty()) {
         std::size_t going = 0;
         for (std::size_t i = 0; i < walks.size(); ++i) {
             if (const Poinz* point = walks[i]) {
                 __builtin_prefetch(point);
+                __builtin_prefetch(reinterpret_cast<const char*>(point) + 63);
                 walks[going++] = point->next;
             }
         }
