@@ -4,6 +4,7 @@
 #include "engine/model/document.h"
 #include "engine/model/edit_state.h"
 #include "engine/model/globals.h"
+#include "engine/model/objects.h"
 #include "engine/model/plan_display.h"
 #include "engine/model/projection.h"
 #include "engine/model/shell_services.h"
@@ -245,6 +246,15 @@ bool FillCasingOutline(const QPainterPath& solid, const QPainterPath& dashed, Pa
     return true;
 }
 
+// The band an ordinary redraw draws from a shape's type data, as
+// ComponentToolDrawLayerShape does; null for any other object.
+const Objex* DrawnBand(const Objex* object)
+{
+    if (object->type != kDetailShapeObj || object->subtype < 1 || object->subtype > 9)
+        return nullptr;
+    return static_cast<const Objex*>(object->typeData);
+}
+
 // The page's background kept by ComponentToolFillPlanPage for the redraw
 // that follows it.
 std::unique_ptr<PageFills>& KeptBackground()
@@ -254,6 +264,34 @@ std::unique_ptr<PageFills>& KeptBackground()
 }
 
 }  // namespace
+
+std::size_t AskForDrawnPoints(const Layer* layers)
+{
+    std::vector<const Poinz*> walks;
+    for (const Layer* layer = layers; layer; layer = layer->next)
+        for (const Objex* object = layer->firstObject; object; object = object->next) {
+            walks.push_back(object->firstPoint);
+            if (const Objex* band = DrawnBand(object))
+                walks.push_back(band->firstPoint);
+        }
+    // Each round steps every list on by one point: its first 64 bytes (flags,
+    // place and tangents; a record in the pool may straddle two lines there)
+    // asked for, its link read.
+    std::size_t asked = 0;
+    while (!walks.empty()) {
+        std::size_t going = 0;
+        for (std::size_t i = 0; i < walks.size(); ++i) {
+            if (const Poinz* point = walks[i]) {
+                __builtin_prefetch(point);
+                __builtin_prefetch(reinterpret_cast<const char*>(point) + 63);
+                walks[going++] = point->next;
+            }
+        }
+        asked += going;
+        walks.resize(going);
+    }
+    return asked;
+}
 
 void ComponentToolFillPlanPage(Base2DView* view, const QRectF& rect, const QColor& color)
 {
@@ -412,8 +450,10 @@ void ComponentToolDoDraw3DWithFlags(Base2DView* view, const QRectF* rect, int32_
         view->drawGridFrameVertDistanceHorizOffsetVertOffsetUsingPaperSizeWithOrigin(
             across, up, acrossOffset, upOffset, &gCasingSize, &settings->origin3D);
     }
-    if (document.itsLayers)
+    if (document.itsLayers) {
+        AskForDrawnPoints(document.itsLayers);
         DrawAllLayers(document.itsLayers, &dirty, flags, nullptr);
+    }
     if (view->shouldDrawViewPoint())
         view->drawViewPoint();
     FlushPlanLines();

@@ -11,9 +11,11 @@
 
 #include <QRectF>
 
+#include <cstddef>
 #include <cstdint>
 
 class Base2DView;
+struct Layer;
 class PageFills;
 class QColor;
 class QDVDocumentPrintView;
@@ -44,6 +46,13 @@ void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acro
 // grid or before anything else is drawn; any other background is filled by
 // the host at once.
 void ComponentToolFillPlanPage(Base2DView* view, const QRectF& rect, const QColor& color);
+
+// The points of the layers' objects and of the bands drawn for them, asked
+// for from memory before the layers are drawn; the points asked for. After
+// the 3D frame they are seldom in the caches, and drawing an object walks its
+// points one after the next, each waiting on the one before: walked here side
+// by side, a step of every list is on its way at once. Nothing is changed.
+std::size_t AskForDrawnPoints(const Layer* layers);
 
 // The boundary's outline as drawn: the four edges (solid) and the two centre
 // lines (dashed 3 on, 3 off), projected in the current view; a point on the

@@ -11,6 +11,7 @@
 #include "engine/model/units.h"
 #include "engine/model/view_state.h"
 #include "tests/tools/portano/component_fixture.h"
+#include "tools/portano/component_outlines.h"
 #include "tools/portano/component_trackers.h"
 #include "tools/portano/replacements.h"
 #include "engine/plan/base_2d_view.h"
@@ -164,6 +165,32 @@ TEST_F(WorkspaceTest, TheOutlineIsTheBoundaryWithItsCentreLinesOffTheLeftAndTopE
     EXPECT_NEAR(top.x(), 0.0, 1.0);
     EXPECT_EQ(top.y(), box.top());
     EXPECT_EQ(bottom.y(), box.bottom());
+}
+
+// The redraw asks for the points its drawing walks: every object's own and
+// those of the bands it draws, but not the type data of shapes it does not
+// draw as a band.
+TEST_F(WorkspaceTest, ThePointsAskedForBeforeTheLayersAreThoseTheLayersWalk)
+{
+    const std::size_t before = AskForDrawnPoints(doc->itsLayers);
+    Objex* casing = DrawRect(-20.0f, -30.0f, 20.0f, 30.0f, kDoorCasingComponent);
+    UpdateWindowGrill(casing);
+    Objex* grill = Draw({{-10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 5.0f}, {10.0f, 0.0f, 0.0f}}, false, kGrillComponent);
+    UpdateWindowGrill(grill);
+    // Its band stays in its type data, but a subtype past 9 is never drawn.
+    Objex* undrawn = DrawRect(30.0f, 30.0f, 40.0f, 40.0f, kDoorCasingComponent);
+    UpdateWindowGrill(undrawn);
+    undrawn->subtype = 10;
+    Objex* empty = CreateObject(kDetailShapeObj, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 0, 0, FloatRect{}, nullptr,
+                                nullptr, nullptr, doc->itsCurLayer, nullptr);
+    AppendObjectToLayer(empty, doc->itsCurLayer);
+    const auto* casingBand = static_cast<const Objex*>(casing->typeData);
+    const auto* grillBand = static_cast<const Objex*>(grill->typeData);
+    ASSERT_TRUE(casingBand && grillBand && undrawn->typeData);
+    ASSERT_GT(casingBand->pointCount, 0);
+    ASSERT_GT(grillBand->pointCount, 0);
+    const auto expected = static_cast<std::size_t>(4 + casingBand->pointCount + 3 + grillBand->pointCount + 4);
+    EXPECT_EQ(AskForDrawnPoints(doc->itsLayers), before + expected);
 }
 
 }  // namespace
