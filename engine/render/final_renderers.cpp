@@ -554,9 +554,9 @@ int32_t FanCorner(int32_t k)
     }
 }
 
-// A polygon's first lines, asked for by its address alone: most polygons
-// keep their corners in their own block, right after the record, and
-// reading the record's corner pointer here would wait for the record.
+// A polygon's first lines, asked for by its address alone: the scene's
+// polygons keep their corners in their own block, right after the record,
+// and reading the record's corner pointer here would wait for the record.
 void PrefetchPlane(const Plane* plane)
 {
     if (!plane)
@@ -782,10 +782,10 @@ void PrefetchFinalSurfacesAfter(const PlaneObject& object)
     const PlaneObject* next = object.next;
     if (!next)
         return;
-    // Three stages, each reading only what the stage before asked for one
-    // surface ago (the next two records and the next one's first polygon):
-    // the record three ahead, the first polygon two ahead, and the corners
-    // of the next one's first polygon where they lie apart from it.
+    // Two stages, each reading only what the stage before asked for one
+    // surface ago (the next two records): the record three ahead, and the
+    // first polygon two ahead with its corners, which the scene's polygons
+    // keep in their own block.
     if (const PlaneObject* after = next->next) {
         if (const PlaneObject* third = after->next) {
             const char* record = reinterpret_cast<const char*>(third);
@@ -793,11 +793,6 @@ void PrefetchFinalSurfacesAfter(const PlaneObject& object)
                 __builtin_prefetch(record + line);
         }
         PrefetchPlane(after->firstPlane);
-    }
-    if (const Plane* plane = next->firstPlane; plane && !plane->verticesInBlock && plane->vertices) {
-        const char* corners = reinterpret_cast<const char*>(plane->vertices);
-        __builtin_prefetch(corners);
-        __builtin_prefetch(corners + 64);
     }
     if (next->surfaceMaterial.colorSource)
         __builtin_prefetch(next->surfaceMaterial.colorSource);
