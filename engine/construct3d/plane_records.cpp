@@ -76,12 +76,30 @@ Plane* CreatePlane(PlaneVertex* vertices, int32_t vertexCount, float nx, float n
 {
     if (!vertices)
         return nullptr;
-    auto* plane = static_cast<Plane*>(std::calloc(1, sizeof(Plane)));
-    if (!plane) {
+    if (vertexCount <= 0) {
+        auto* plane = static_cast<Plane*>(std::calloc(1, sizeof(Plane)));
+        if (!plane) {
+            std::free(vertices);
+            return nullptr;
+        }
+        SetPlane(*plane, vertices, vertexCount, nx, ny, nz);
+        return plane;
+    }
+    // The array grown (in place where the allocator can) to take the record
+    // in front of its corners: a walk over the scene then finds a polygon's
+    // corners on the lines right after it.
+    const size_t bytes = sizeof(PlaneVertex) * static_cast<size_t>(vertexCount);
+    void* block = std::realloc(vertices, sizeof(Plane) + bytes);
+    if (!block) {
         std::free(vertices);
         return nullptr;
     }
-    SetPlane(*plane, vertices, vertexCount, nx, ny, nz);
+    auto* plane = static_cast<Plane*>(block);
+    PlaneVertex* inside = InlineVertices(plane);
+    std::memmove(inside, block, bytes);
+    std::memset(static_cast<void*>(plane), 0, sizeof(Plane));
+    SetPlane(*plane, inside, vertexCount, nx, ny, nz);
+    plane->verticesInBlock = 1;
     return plane;
 }
 

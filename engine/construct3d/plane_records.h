@@ -6,9 +6,10 @@
 // attachment lists, a polygon owns its vertex array, and freeing a plane
 // object frees everything hung under it, however deep. A vertex array handed
 // to CreatePlane or AppendPlane belongs to the callee from then on, even when
-// no polygon could be made of it. A polygon's vertices go only with it
-// (DeletePlane): they may share its block, so nothing frees or grows them on
-// their own.
+// no polygon could be made of it, and the caller's pointer to it is no longer
+// good: the polygon takes the array into its own block. A polygon's vertices
+// go only with it (DeletePlane): they may share its block, so nothing frees or
+// grows them on their own.
 
 #include "engine/model/plane_objects.h"
 
@@ -54,8 +55,11 @@ inline void ScalePlaneNormal(float& nx, float& ny, float& nz)
 }
 
 // A polygon over the vertex array with the normal scaled so that no component
-// reaches 1.0 in size (the largest becomes 0.99). Null when the array is null
-// or memory runs out; the array is freed then.
+// reaches 1.0 in size (the largest becomes 0.99). The array becomes the
+// polygon's block, the record in front of its vertices (as CreatePlaneCopy
+// lays them out), so that a walk over the scene finds the corners right
+// after the record; an array of no vertices is kept apart as it is. Null
+// when the array is null or memory runs out; the array is freed then.
 Plane* CreatePlane(PlaneVertex* vertices, int32_t vertexCount, float nx, float ny, float nz);
 
 // A polygon holding a copy of the vertices in its own block, one allocation

@@ -172,12 +172,11 @@ bool TakesTrimBrightness(const PlaneObject& object, Kind kind)
     return code == 1 || code == 2 || code == 3 || code == 15 || code == 63 || code == 159;
 }
 
-// Shades a colour by a normal; under the trim brightness when the light-map
-// pass asks for it.
-HSVColor ShadeHSV(const RGBColor& color, const Vector3& normal, bool trimBrightness)
+// Shades a colour given as hue, saturation and value by a normal: the value
+// changes, the hue and saturation stay. Under the trim brightness when the
+// light-map pass asks for it.
+HSVColor ShadeHSV(HSVColor hsv, const Vector3& normal, bool trimBrightness)
 {
-    HSVColor hsv;
-    RGBtoHSV(&color, &hsv);
     int32_t saturation = hsv.saturation;
     int32_t value = hsv.value;
     DocState* s = CurrentDocState();
@@ -192,6 +191,43 @@ HSVColor ShadeHSV(const RGBColor& color, const Vector3& normal, bool trimBrightn
     return hsv;
 }
 
+HSVColor ShadeHSV(const RGBColor& color, const Vector3& normal, bool trimBrightness)
+{
+    HSVColor hsv;
+    RGBtoHSV(&color, &hsv);
+    return ShadeHSV(hsv, normal, trimBrightness);
+}
+
+// A colour as hue, saturation and value, and its hue and saturation made
+// ready for ToRGB.
+struct ColorAsHSV {
+    RGBColor color;
+    HSVColor hsv;
+    FixedHueAndSaturation hue;
+
+    explicit ColorAsHSV(const RGBColor& c) : color(c), hsv(ToHSV(c)), hue(hsv) {}
+    static HSVColor ToHSV(const RGBColor& c)
+    {
+        HSVColor hsv;
+        RGBtoHSV(&c, &hsv);
+        return hsv;
+    }
+};
+
+// The last colour a batch's surfaces were shaded from: a walk meets run
+// after run of surfaces of one colour, each under its own normal. Kept only
+// while a batch is open (see ScopedFinalSurfaceBatch).
+std::optional<ColorAsHSV> sBatchColor;
+bool sBatchColorKept = false;
+
+const ColorAsHSV& AsHSV(const RGBColor& color, std::optional<ColorAsHSV>& scratch)
+{
+    std::optional<ColorAsHSV>& held = sBatchColorKept ? sBatchColor : scratch;
+    if (!held || !SameColor(held->color, color))
+        held.emplace(color);
+    return *held;
+}
+
 FinalMaterial ResolveFinalMaterial(PlaneObject& object, const DocState& s, Kind kind)
 {
     FixUnsetScale(object.surfaceMaterial);
@@ -202,8 +238,10 @@ FinalMaterial ResolveFinalMaterial(PlaneObject& object, const DocState& s, Kind 
     m.color = StyleColor(object, palette, s, kind);
     if (ShadedStyle(s.renderStyle)) {
         const Vector3 normal = object.firstPlane ? object.firstPlane->normal : Vector3{1.0f, 1.0f, 1.0f};
-        m.hsv = ShadeHSV(m.color, normal, TakesTrimBrightness(object, kind));
-        m.color = m.shadedHue.emplace(m.hsv).ToRGB(m.hsv.value);
+        std::optional<ColorAsHSV> scratch;
+        const ColorAsHSV& unshaded = AsHSV(m.color, scratch);
+        m.hsv = ShadeHSV(unshaded.hsv, normal, TakesTrimBrightness(object, kind));
+        m.color = m.shadedHue.emplace(unshaded.hue).ToRGB(m.hsv.value);
     } else {
         RGBtoHSV(&m.color, &m.hsv);
     }
@@ -301,6 +339,8 @@ ScopedFinalSurfaceBatch::ScopedFinalSurfaceBatch() : wasOpen_(sBatch.open)
 {
     sBatch.open = gFinalSurfacesBatched;
     sBatch.namedLayer = nullptr;
+    sBatchColorKept = sBatch.open;
+    sBatchColor.reset();
 }
 
 ScopedFinalSurfaceBatch::~ScopedFinalSurfaceBatch()
@@ -308,6 +348,8 @@ ScopedFinalSurfaceBatch::~ScopedFinalSurfaceBatch()
     FlushFinalSurfaces();
     sBatch.open = wasOpen_;
     sBatch.namedLayer = nullptr;
+    sBatchColorKept = sBatch.open;
+    sBatchColor.reset();
 }
 
 namespace {
@@ -554,9 +596,9 @@ int32_t FanCorner(int32_t k)
     }
 }
 
-// A polygon's first lines, asked for by its address alone: most polygons
-// keep their corners in their own block, right after the record, and
-// reading the record's corner pointer here would wait for the record.
+// A polygon's first lines, asked for by its address alone: the scene's
+// polygons keep their corners in their own block, right after the record,
+// and reading the record's corner pointer here would wait for the record.
 void PrefetchPlane(const Plane* plane)
 {
     if (!plane)
@@ -782,10 +824,10 @@ void PrefetchFinalSurfacesAfter(const PlaneObject& object)
     const PlaneObject* next = object.next;
     if (!next)
         return;
-    // Three stages, each reading only what the stage before asked for one
-    // surface ago (the next two records and the next one's first polygon):
-    // the record three ahead, the first polygon two ahead, and the corners
-    // of the next one's first polygon where they lie apart from it.
+    // Two stages, each reading only what the stage before asked for one
+    // surface ago (the next two records): the record three ahead, and the
+    // first polygon two ahead with its corners, which the scene's polygons
+    // keep in their own block.
     if (const PlaneObject* after = next->next) {
         if (const PlaneObject* third = after->next) {
             const char* record = reinterpret_cast<const char*>(third);
@@ -793,11 +835,6 @@ void PrefetchFinalSurfacesAfter(const PlaneObject& object)
                 __builtin_prefetch(record + line);
         }
         PrefetchPlane(after->firstPlane);
-    }
-    if (const Plane* plane = next->firstPlane; plane && !plane->verticesInBlock && plane->vertices) {
-        const char* corners = reinterpret_cast<const char*>(plane->vertices);
-        __builtin_prefetch(corners);
-        __builtin_prefetch(corners + 64);
     }
     if (next->surfaceMaterial.colorSource)
         __builtin_prefetch(next->surfaceMaterial.colorSource);

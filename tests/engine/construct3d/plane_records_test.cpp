@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,6 +94,50 @@ TEST(PlaneRecords, PolygonsAreAppendedInOrder)
 TEST(PlaneRecords, ArrayWithoutPolygonIsFreed)
 {
     AppendPlane(MakeVertices(InPlan({{0, 0}, {1, 0}, {0, 1}})), 3, 0, 1, 0, nullptr);
+}
+
+// A polygon takes the array handed to it into its own block, the record in
+// front of the corners, whatever the array's size and spare room; the corners
+// are those handed over, and they go with the polygon (the sanitizer run
+// reports a bad free or a leak otherwise). An array of no vertices stays
+// apart.
+TEST(PlaneRecords, APolygonTakesItsCornersIntoItsBlock)
+{
+    struct Case {
+        int32_t count;
+        int32_t spare;  // vertices of room past the count, as a grown array has
+    };
+    for (const Case& c : {Case{1, 0}, Case{3, 0}, Case{4, 4}, Case{7, 1}, Case{200, 0}, Case{64, 192}}) {
+        std::vector<PlaneVertex> expected;
+        for (int32_t i = 0; i < c.count; ++i)
+            expected.push_back({float(i), float(2 * i), float(-i), int16_t(i % 3), 0.5f * float(i), 1.0f});
+        auto* array = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * size_t(c.count + c.spare)));
+        std::memcpy(array, expected.data(), sizeof(PlaneVertex) * expected.size());
+        for (int32_t i = c.count; i < c.count + c.spare; ++i)
+            array[i] = {-7.0f, -7.0f, -7.0f, 9, -7.0f, -7.0f};
+        Plane* plane = CreatePlane(array, c.count, 0.0f, 3.0f, 0.0f);
+        ASSERT_NE(plane, nullptr) << c.count;
+        EXPECT_EQ(plane->vertexCount, c.count);
+        EXPECT_EQ(plane->verticesInBlock, 1);
+        EXPECT_EQ(reinterpret_cast<const char*>(plane->vertices), reinterpret_cast<const char*>(plane + 1));
+        EXPECT_FLOAT_EQ(plane->normal.y, 0.99f);
+        EXPECT_EQ(plane->prev, nullptr);
+        EXPECT_EQ(plane->next, nullptr);
+        for (int32_t i = 0; i < c.count; ++i) {
+            const PlaneVertex& got = plane->vertices[i];
+            const PlaneVertex& want = expected[size_t(i)];
+            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.hiddenEdge == want.hiddenEdge &&
+                        got.u == want.u && got.v == want.v)
+                << c.count << " corner " << i;
+        }
+        DeletePlane(plane);
+    }
+    PlaneVertex* none = MakeVertices(InPlan({{0, 0}}));
+    Plane* empty = CreatePlane(none, 0, 0.0f, 1.0f, 0.0f);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->vertices, none);
+    EXPECT_EQ(empty->verticesInBlock, 0);
+    DeletePlane(empty);
 }
 
 // A copy keeps its vertices in its own block and frees them with itself (the

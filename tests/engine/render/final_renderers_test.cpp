@@ -435,10 +435,14 @@ TEST(FinalSurfacePrefetchTest, ReadsNothingPastTheListOrAMissingPolygon)
 {
     const PlaneVertex corners[3] = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {0, 1, 0, 0, 0, 1}};
     auto inBlock = [&] { return CreatePlaneCopy(corners, 3, 0.0f, 0.0f, 1.0f); };
+    // Made by hand: the scene's own polygons all keep their corners in their block.
     auto apart = [&] {
-        auto* vertices = static_cast<PlaneVertex*>(std::malloc(sizeof corners));
-        std::memcpy(vertices, corners, sizeof corners);
-        return CreatePlane(vertices, 3, 0.0f, 0.0f, 1.0f);
+        auto* plane = static_cast<Plane*>(std::calloc(1, sizeof(Plane)));
+        plane->vertices = static_cast<PlaneVertex*>(std::malloc(sizeof corners));
+        std::memcpy(plane->vertices, corners, sizeof corners);
+        plane->vertexCount = 3;
+        plane->normal = {0.0f, 0.0f, 1.0f};
+        return plane;
     };
     enum Polygons { None, InBlock, Apart, ApartWithoutCorners, Two };
     // Records without polygons come next, two and three after others.
