@@ -1045,6 +1045,7 @@ bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
 // The points of ReadPointRuns from `at` on, walls' (`kWall`) or others', up to
 // `stated` of them: where the next one starts (after the last one read), `*read`
 // counted on. `next` is the point counter's copy the identifiers are drawn from.
+// The bytes up to `end` hold `stated` - `*read` records of kPlainPointRun bytes.
 template <typename Run, bool kWall>
 [[gnu::always_inline]] inline const uint8_t* ReadPointRunsOf(PointAppender& appender, const uint8_t* at,
                                                            const uint8_t* end, int32_t stated, int32_t* read,
@@ -1052,8 +1053,10 @@ template <typename Run, bool kWall>
 {
     int32_t count = *read;
     for (; count < stated; ++count) {
+        // Outside walls every record is kPlainPointRun bytes, and the count's
+        // check found room for all of them.
         const auto left = static_cast<std::size_t>(end - at);
-        if (left < kPlainPointRun || !PointTexturesArePlainAt(at))
+        if ((kWall && left < kPlainPointRun) || !PointTexturesArePlainAt(at))
             break;
         uint32_t stored = 0;
         Poinz* p = nullptr;
