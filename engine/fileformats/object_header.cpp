@@ -1045,6 +1045,7 @@ bool ReadPointInParts(Objex* object, Poinz* p, int32_t v, uint32_t* storedID)
 // The points of ReadPointRuns from `at` on, walls' (`kWall`) or others', up to
 // `stated` of them: where the next one starts (after the last one read), `*read`
 // counted on. `next` is the point counter's copy the identifiers are drawn from.
+// The bytes up to `end` hold `stated` - `*read` records of kPlainPointRun bytes.
 template <typename Run, bool kWall>
 [[gnu::always_inline]] inline const uint8_t* ReadPointRunsOf(PointAppender& appender, const uint8_t* at,
                                                            const uint8_t* end, int32_t stated, int32_t* read,
@@ -1052,8 +1053,10 @@ template <typename Run, bool kWall>
 {
     int32_t count = *read;
     for (; count < stated; ++count) {
+        // Outside walls every record is kPlainPointRun bytes, and the count's
+        // check found room for all of them.
         const auto left = static_cast<std::size_t>(end - at);
-        if (left < kPlainPointRun || !PointTexturesArePlainAt(at))
+        if ((kWall && left < kPlainPointRun) || !PointTexturesArePlainAt(at))
             break;
         uint32_t stored = 0;
         Poinz* p = nullptr;
@@ -1110,16 +1113,21 @@ template <typename Run, bool kWall>
 // (ReadCheckedCount then fails as always). Only where none of ReadPoint's
 // checks and adjustments after the run applies, so the points come out the
 // same. Inline in the flattened readers of ReadObjectPoints, so that the
-// cursor stays in a register; `Run` is their kind of swap.
+// cursor stays in a register; `Run` is their kind of swap. `known`: the
+// input's bytes as FixedRunBytesLeft answers them, where a header read as
+// one run of the current version just before has them (no read failed since
+// then); null otherwise.
 template <typename Run>
-[[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, const int32_t v, int32_t* count)
+[[gnu::always_inline]] inline int32_t ReadPointRuns(Objex* object, DocState* settings, const int32_t v, int32_t* count,
+                                                   const FixedRunBytes* known)
 {
     const bool wall = object->type == kWallObj;
-    // The current version asked first: the version table's test costs more.
-    if ((v != 11200 && !StreamVersionFrom(v, wall ? 10900 : 10500)) || byte_stream_detail::gReadFailed || gUpdateID
-        || !sActiveSets)
+    if (gUpdateID || !sActiveSets)
         return -1;
-    const FixedRunBytes bytes = FixedRunBytesLeft();
+    // The current version asked first: the version table's test costs more.
+    if (!known && ((v != 11200 && !StreamVersionFrom(v, wall ? 10900 : 10500)) || byte_stream_detail::gReadFailed))
+        return -1;
+    const FixedRunBytes bytes = known ? *known : FixedRunBytesLeft();
     if (bytes.left < 4)
         return -1;
     // The count's check, as ReadCheckedCount makes it for these layouts.
@@ -1455,7 +1463,8 @@ enum class HeaderRun { kNone, kUpToName, kWhole };
 // at build time.
 template <typename Run, bool kGroup, bool kFresh>
 [[gnu::always_inline]] inline HeaderRun ReadHeaderRunOf(const FixedRunBytes& bytes, Objex* o, const DocState* settings,
-                                                        int32_t v, int32_t* optionValue, uint32_t* stored)
+                                                        int32_t v, int32_t* optionValue, uint32_t* stored,
+                                                        FixedRunBytes* rest)
 {
     constexpr std::size_t firstID = 2 + (kGroup ? 4 : 0) + kStyleRun;
     constexpr std::size_t secondID = firstID + 4 + kTextureFrameRun;
@@ -1471,7 +1480,8 @@ template <typename Run, bool kGroup, bool kFresh>
         return HeaderRun::kNone;
     // Most objects have no name (a length of 0 or less).
     const bool whole = v == 11200 && bytes.left >= length + 4 + kClosingRun && BigEndianLongAt(at + length) <= 0;
-    TakeFixedRunBytes(bytes, whole ? length + 4 + kClosingRun : length);
+    const std::size_t taken = whole ? length + 4 + kClosingRun : length;
+    TakeFixedRunBytes(bytes, taken);
     // The shuffles of a whole run write every byte of the header's fields,
     // padding too; the plain swaps and a run that stops at the name do not.
     if constexpr (kFresh) {
@@ -1506,6 +1516,7 @@ template <typename Run, bool kGroup, bool kFresh>
     }
     if (!whole)
         return HeaderRun::kUpToName;
+    *rest = {at + taken, bytes.left - taken};
     // A fresh object has no name (CreateHeaderReadObject zeroes it).
     if constexpr (!kFresh) {
         if (o->name)
@@ -1523,10 +1534,12 @@ template <typename Run, bool kGroup, bool kFresh>
 // kNone, having read nothing, otherwise (and after a failed read).
 // Inline in ReadObjectInfo's flattened forms, one for each kind of swap.
 // `kFresh`: the header's fields of `o` are unset (CreateHeaderReadObject)
-// and set here where a run is read; not where it answers kNone.
+// and set here where a run is read; not where it answers kNone. After a
+// whole run, `*rest` holds the input's bytes that follow it.
 template <typename Run, bool kFresh>
 [[gnu::always_inline]] inline HeaderRun ReadHeaderAsOneRunWith(Objex* o, const DocState* settings, int32_t v,
-                                                            int32_t* optionValue, uint32_t* stored)
+                                                            int32_t* optionValue, uint32_t* stored,
+                                                            FixedRunBytes* rest)
 {
     // The current version asked first: the version table's test costs more.
     if ((v != 11200 && !StreamVersionFrom(v, 10800)) || byte_stream_detail::gReadFailed)
@@ -1535,8 +1548,8 @@ template <typename Run, bool kFresh>
     if (bytes.left < 2)
         return HeaderRun::kNone;
     if (BigEndianShortAt(bytes.at) == kGroupObj)
-        return ReadHeaderRunOf<Run, true, kFresh>(bytes, o, settings, v, optionValue, stored);
-    return ReadHeaderRunOf<Run, false, kFresh>(bytes, o, settings, v, optionValue, stored);
+        return ReadHeaderRunOf<Run, true, kFresh>(bytes, o, settings, v, optionValue, stored, rest);
+    return ReadHeaderRunOf<Run, false, kFresh>(bytes, o, settings, v, optionValue, stored, rest);
 }
 
 // The header up to its parameters where it is not one run: each of its
@@ -1843,12 +1856,16 @@ namespace {
 
 // The header's read, with the run's reader one with it; flattened in each
 // of its forms below. `kFresh`: into an object from CreateHeaderReadObject.
+// Where the header was one whole run and is read, `*rest` holds the
+// input's bytes after it (nothing else reads on before the answer); its
+// `at` stays null otherwise.
 template <typename Run, bool kFresh>
-[[gnu::always_inline]] inline bool ReadObjectInfoFrom(Objex* o, DocState* settings, const int32_t v)
+[[gnu::always_inline]] inline bool ReadObjectInfoFrom(Objex* o, DocState* settings, const int32_t v,
+                                                      FixedRunBytes* rest)
 {
     int32_t optionValue = 0;
     uint32_t stored = 0;
-    const HeaderRun run = ReadHeaderAsOneRunWith<Run, kFresh>(o, settings, v, &optionValue, &stored);
+    const HeaderRun run = ReadHeaderAsOneRunWith<Run, kFresh>(o, settings, v, &optionValue, &stored, rest);
     if (run == HeaderRun::kNone) {
         if constexpr (kFresh)
             SetReadObjectHeaderFields(o, settings);
@@ -1867,7 +1884,8 @@ template <typename Run, bool kFresh>
     DocState* settings = CurrentDocState();
     if (!settings || !o)
         return true;
-    return ReadObjectInfoFrom<Run, kFresh>(o, settings, sInputVersion);
+    FixedRunBytes rest;
+    return ReadObjectInfoFrom<Run, kFresh>(o, settings, sInputVersion, &rest);
 }
 
 // Not inlined, so that ReadObjectInfo stays a plain jump to either form.
@@ -1936,11 +1954,13 @@ void WriteObjectPoints(Objex* object)
 namespace {
 // The points' read, with the runs' reader one with it so that it shares its
 // checks; flattened in each of its two forms below.
+// `known`: as ReadPointRuns takes it.
 template <typename Run>
-[[gnu::always_inline]] inline bool ReadObjectPointsFrom(Objex* object, DocState* settings, const int32_t v)
+[[gnu::always_inline]] inline bool ReadObjectPointsFrom(Objex* object, DocState* settings, const int32_t v,
+                                                        const FixedRunBytes* known = nullptr)
 {
     int32_t count = 0;
-    int32_t read = ReadPointRuns<Run>(object, settings, v, &count);
+    int32_t read = ReadPointRuns<Run>(object, settings, v, &count, known);
     if (read < 0) {
         if (!ReadCheckedCount(&count, MinPointRecordSize(v), false))
             return false;
@@ -2015,15 +2035,17 @@ template <typename Run>
 [[gnu::always_inline]] inline bool ReadNewObjectInfoAndPointsWith(Objex* object, int16_t* storedRings,
                                                                   int32_t* storedPoints)
 {
-    // The document and the version asked once for both.
+    // The document and the version asked once for both; where the header
+    // was one whole run, the points' read starts from the bytes after it.
     DocState* const settings = CurrentDocState();
     const int32_t v = sInputVersion;
-    const bool ok = !settings || ReadObjectInfoFrom<Run, true>(object, settings, v);
+    FixedRunBytes rest;
+    const bool ok = !settings || ReadObjectInfoFrom<Run, true>(object, settings, v, &rest);
     *storedRings = object->ringCount;
     *storedPoints = object->pointCount;
     object->ringCount = 0;
     object->pointCount = 0;
-    return ok && (!settings || ReadObjectPointsFrom<Run>(object, settings, v));
+    return ok && (!settings || ReadObjectPointsFrom<Run>(object, settings, v, rest.at ? &rest : nullptr));
 }
 
 [[gnu::flatten, gnu::noinline]] bool ReadNewObjectInfoAndPointsSwapped(Objex* object, int16_t* storedRings,
