@@ -60,8 +60,25 @@ void DeleteOwnedList(Objex* first)
     }
 }
 
+// Whether an object's freeing leaves it as an empty object (for a caller
+// that keeps it) or only gives its room back, as the whole-design dispose
+// does: nothing reads an object given back, and its links and lists then
+// stay as they were; the records' room is let go (RecordPool::LetGoRecord).
+enum class Leaves : bool { kEmptyObject, kRoomOnly };
+
+// Gives a record's room back to its pool as an object's freeing in that way does.
+template <Leaves kLeaves, typename Record>
+[[gnu::always_inline]] inline void GiveBackTo(RecordPool& pool, Record* record)
+{
+    if constexpr (kLeaves == Leaves::kRoomOnly)
+        pool.LetGoRecord(record);
+    else
+        pool.GiveBackRecord(record);
+}
+
 // A wall point's trim record with its profiles, as DeleteTrimRecord frees it:
 // in the point loop, two for every point of a wall (`pool` is TrimRecordPool()).
+template <Leaves kLeaves>
 [[gnu::always_inline]] inline void FreeTrimRecord(intptr_t trim, RecordPool& pool)
 {
     auto* record = reinterpret_cast<TrimRecord*>(trim);
@@ -71,7 +88,7 @@ void DeleteOwnedList(Objex* first)
         DeleteTrimProfiles(record);
     // What its delete does, without the call: the record has nothing to destroy.
     static_assert(std::is_trivially_destructible_v<TrimRecord>);
-    pool.GiveBackRecord(record);
+    GiveBackTo<kLeaves>(pool, record);
 }
 
 void DeleteProfile(Objex*& profile, uint8_t& customFlag)
@@ -95,6 +112,7 @@ void DeleteProfile(Objex*& profile, uint8_t& customFlag)
     DeleteProfile(record->sideTwoProfile, record->sideTwoCustom);
 }
 
+template <Leaves kLeaves>
 void DeleteAttachmentRecord(AttachmentRecord* record)
 {
     if (record->chainPrev)
@@ -113,7 +131,7 @@ void DeleteAttachmentRecord(AttachmentRecord* record)
         DeleteAttachmentLists(record);
     // What its delete does, without the call: the record has nothing to destroy.
     static_assert(std::is_trivially_destructible_v<AttachmentRecord>);
-    AttachmentRecordPool().GiveBackRecord(record);
+    GiveBackTo<kLeaves>(AttachmentRecordPool(), record);
 }
 
 void DeleteRoofAttachmentRecord(RoofAttachmentRecord* record)
@@ -335,6 +353,7 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
 
 // DeleteObjectData and DeleteObjectPoints, inline in DeleteObj: it runs for
 // every object of a design that is closed or replaced.
+template <Leaves kLeaves>
 [[gnu::always_inline]] inline void FreeObjectData(Objex* object)
 {
     if (!object)
@@ -345,7 +364,7 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
         break;
     case DataKind::kAttachment:
         if (data)
-            DeleteAttachmentRecord(static_cast<AttachmentRecord*>(data));
+            DeleteAttachmentRecord<kLeaves>(static_cast<AttachmentRecord*>(data));
         break;
     case DataKind::kRoofAttachment:
         if (data)
@@ -358,7 +377,7 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
         delete[] static_cast<char*>(data);
         // What the font's delete does, without the call: nothing to destroy.
         static_assert(std::is_trivially_destructible_v<LOGFONT>);
-        FontRecordPool().GiveBackRecord(reinterpret_cast<LOGFONT*>(object->optionValue));
+        GiveBackTo<kLeaves>(FontRecordPool(), reinterpret_cast<LOGFONT*>(object->optionValue));
         object->optionValue = 0;
         break;
     case DataKind::kDimensionLabel:
@@ -394,14 +413,10 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
         }
         break;
     }
+    // Even in a design freed whole: a dimension and its label look at each
+    // other's data when the other goes first.
     object->typeData = nullptr;
 }
-
-// Whether an object's freeing leaves it as an empty object (for a caller
-// that keeps it) or only gives its room back, as the whole-design dispose
-// does: nothing reads an object given back, and its links and lists then
-// stay as they were.
-enum class Leaves : bool { kEmptyObject, kRoomOnly };
 
 template <Leaves kLeaves>
 [[gnu::always_inline]] inline void FreeObjectPoints(Objex* object)
@@ -428,10 +443,10 @@ template <Leaves kLeaves>
             }
         }
         if (trims) {
-            FreeTrimRecord(point->leftTrim, *trims);
-            FreeTrimRecord(point->rightTrim, *trims);
+            FreeTrimRecord<kLeaves>(point->leftTrim, *trims);
+            FreeTrimRecord<kLeaves>(point->rightTrim, *trims);
         }
-        points.GiveBackRecord(point);
+        GiveBackTo<kLeaves>(points, point);
         point = next;
     }
     if constexpr (kLeaves == Leaves::kEmptyObject) {
@@ -468,7 +483,7 @@ template <Leaves kLeaves>
         UnlinkObject(object);
         ForgetObjectHints(object);
     }
-    FreeObjectData(object);
+    FreeObjectData<kLeaves>(object);
     FreeObjectPoints<kLeaves>(object);
     if (object->plantInfo) {
         gLibraryHooks.DeletePlantInfo(object->plantInfo);
@@ -491,7 +506,7 @@ template <Leaves kLeaves>
     if constexpr (kLeaves == Leaves::kEmptyObject)
         object->firstCompanion = nullptr;
     DeleteOwnedList(companions);
-    ObjectPool().GiveBackRecord(object);
+    GiveBackTo<kLeaves>(ObjectPool(), object);
 }
 
 template <Leaves kLeaves>
@@ -587,9 +602,9 @@ void DeleteObjItem(Objex* object)
         DeleteWallSegment(object);
 }
 
-void DeleteObjectData(Objex* object) { FreeObjectData(object); }
+void DeleteObjectData(Objex* object) { FreeObjectData<Leaves::kEmptyObject>(object); }
 
-void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord(trim, TrimRecordPool()); }
+void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord<Leaves::kEmptyObject>(trim, TrimRecordPool()); }
 
 void DeleteObjectPoints(Objex* object) { FreeObjectPoints<Leaves::kEmptyObject>(object); }
 

@@ -76,6 +76,32 @@ public:
         GiveBackAsking<SlotSize(sizeof(Record))>(record);
     }
 
+    // The room of a record of a design freed whole (record_pool.cpp's
+    // users: DeleteDesignObjects), let go without writing into it: its
+    // block's count drops, and the block goes back whole with its last
+    // record. Such a design's records lie in blocks of their own (a read
+    // takes them in a fresh run), and linking each one for reuse would write
+    // a line of every record of a large design only for its block to go
+    // back. Where a block holds records of others too, the room stays out of
+    // use until they go as well. The block at hand is given back to as usual
+    // (it is never given back whole while it is at hand).
+    template <typename Record>
+    [[gnu::always_inline]] void LetGoRecord(Record* record)
+    {
+        static_assert(!std::is_void_v<Record>);
+#ifndef DOMISTO_POOL_USES_HEAP
+        if (record) {
+            Block* block = *reinterpret_cast<Block**>(reinterpret_cast<char*>(record) - kPrefix);
+            if (block->live > 1 && block != current_) {
+                AskForLaterSized<SlotSize(sizeof(Record))>(block, record);
+                --block->live;
+                return;
+            }
+        }
+#endif
+        GiveBackRecord(record);
+    }
+
     // Records out of use but not given back, linked through the pointer at
     // `linkOffset` in each: Take hands them out in that order before any other
     // room until EndLoan gives back those left. They stay counted in their
