@@ -359,7 +359,8 @@ template <Leaves kLeaves>
     if (!object)
         return;
     void* const data = object->typeData;
-    switch (DataKindFor(object->type)) {
+    const DataKind kind = DataKindFor(object->type);
+    switch (kind) {
     case DataKind::kNothing:
         break;
     case DataKind::kAttachment:
@@ -378,7 +379,8 @@ template <Leaves kLeaves>
         // What the font's delete does, without the call: nothing to destroy.
         static_assert(std::is_trivially_destructible_v<LOGFONT>);
         GiveBackTo<kLeaves>(FontRecordPool(), reinterpret_cast<LOGFONT*>(object->optionValue));
-        object->optionValue = 0;
+        if constexpr (kLeaves == Leaves::kEmptyObject)
+            object->optionValue = 0;
         break;
     case DataKind::kDimensionLabel:
         if (auto* label = static_cast<DimensionLabelRecord*>(data)) {
@@ -413,9 +415,11 @@ template <Leaves kLeaves>
         }
         break;
     }
-    // Even in a design freed whole: a dimension and its label look at each
-    // other's data when the other goes first.
-    object->typeData = nullptr;
+    // An object given back whole keeps its fields (nothing is written into a
+    // large design's records only for them to go), but for a dimension's and
+    // a label's data: each looks at the other's when the other went first.
+    if (kLeaves == Leaves::kEmptyObject || kind == DataKind::kDimension || kind == DataKind::kDimensionLabel)
+        object->typeData = nullptr;
 }
 
 template <Leaves kLeaves>
