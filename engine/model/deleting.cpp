@@ -25,11 +25,6 @@
 namespace {
 bool IsDimensionType(int16_t type) { return type >= 100 && type <= 108; }
 
-// Set while DeleteDesignObjects frees a design whole: no list or hint that
-// outlives the design can name its objects, so they are not taken out of
-// their lists one by one, and the links and lists of an object given back
-// are not cleared first (Leaves::kRoomOnly below).
-bool sFreeingWholeDesign = false;
 
 // Asks for the lines from a record's start through its size, for a record
 // freed next while this one is freed (a large design waits on memory): one
@@ -64,16 +59,24 @@ void DeleteOwnedList(Objex* first)
 // that keeps it) or only gives its room back, as the whole-design dispose
 // does: nothing reads an object given back, and its links and lists then
 // stay as they were; the records' room is let go (RecordPool::LetGoRecord).
-enum class Leaves : bool { kEmptyObject, kRoomOnly };
+// A large design's records are asked for ahead as they go
+// (kRoomOnlyAskingAhead); a small one stays in the cache, where the asks
+// would only cost their instructions (kRoomOnly).
+enum class Leaves : uint8_t { kEmptyObject, kRoomOnly, kRoomOnlyAskingAhead };
+
+// Set while DeleteDesignObjects frees a design whole: no list or hint that
+// outlives the design can name its objects, so they are not taken out of
+// their lists one by one.
+Leaves sFreeing = Leaves::kEmptyObject;
 
 // Gives a record's room back to its pool as an object's freeing in that way does.
 template <Leaves kLeaves, typename Record>
 [[gnu::always_inline]] inline void GiveBackTo(RecordPool& pool, Record* record)
 {
-    if constexpr (kLeaves == Leaves::kRoomOnly)
-        pool.LetGoRecord(record);
-    else
+    if constexpr (kLeaves == Leaves::kEmptyObject)
         pool.GiveBackRecord(record);
+    else
+        pool.LetGoRecord<kLeaves == Leaves::kRoomOnlyAskingAhead>(record);
 }
 
 // A wall point's trim record with its profiles, as DeleteTrimRecord frees it:
@@ -434,10 +437,11 @@ template <Leaves kLeaves>
     RecordPool* const trims = wall ? &TrimRecordPool() : nullptr;
     for (Poinz* point = object->firstPoint; point;) {
         Poinz* next = point->next;
-        if (next) {
+        if (kLeaves != Leaves::kRoomOnly && next) {
             // The lines its freeing reads: its start (given back through
             // it), its link and a wall point's trims; the other lines of a
-            // point are not read.
+            // point are not read. (Not in a small design freed whole, which
+            // stays in the cache.)
             const char* const bytes = reinterpret_cast<const char*>(next);
             __builtin_prefetch(bytes);
             __builtin_prefetch(bytes + offsetof(Poinz, next));
@@ -460,8 +464,8 @@ template <Leaves kLeaves>
     }
 }
 // DeleteObj's steps, inline in the loops that free a layer's objects and an
-// object's lists: most of a design's objects are freed there. kRoomOnly
-// while a design is freed whole.
+// object's lists: most of a design's objects are freed there. kRoomOnly or
+// kRoomOnlyAskingAhead while a design is freed whole.
 template <Leaves kLeaves>
 [[gnu::always_inline]] inline void FreeObject(Objex* object)
 {
@@ -475,7 +479,7 @@ template <Leaves kLeaves>
         if (object->type != kPhotoObj)
             object->sourceObject = nullptr;
     }
-    if constexpr (kLeaves == Leaves::kRoomOnly) {
+    if constexpr (kLeaves != Leaves::kEmptyObject) {
         // The design's layers let go of their hints before the first object
         // went; its own layer, when that is none of the design's, can still
         // name it.
@@ -535,7 +539,7 @@ void FreeLayerObjects(Layer* layer)
     layer->lastObjectHint = nullptr;
     while (object) {
         Objex* next = object->next;
-        if (next)  // asked for early, as the points are
+        if (kLeaves != Leaves::kRoomOnly && next)  // asked for early, as the points are
             AskForRecord<sizeof(Objex)>(next);
         if constexpr (kLeaves == Leaves::kEmptyObject) {
             object->prev = nullptr;
@@ -550,18 +554,20 @@ void FreeLayerObjects(Layer* layer)
 
 void DeleteObj(Objex* object)
 {
-    if (sFreeingWholeDesign)
-        FreeObject<Leaves::kRoomOnly>(object);
-    else
-        FreeObject<Leaves::kEmptyObject>(object);
+    switch (sFreeing) {
+    case Leaves::kEmptyObject: FreeObject<Leaves::kEmptyObject>(object); break;
+    case Leaves::kRoomOnly: FreeObject<Leaves::kRoomOnly>(object); break;
+    case Leaves::kRoomOnlyAskingAhead: FreeObject<Leaves::kRoomOnlyAskingAhead>(object); break;
+    }
 }
 
 void DeleteObjectList(Objex* first)
 {
-    if (sFreeingWholeDesign)
-        FreeObjectList<Leaves::kRoomOnly>(first);
-    else
-        FreeObjectList<Leaves::kEmptyObject>(first);
+    switch (sFreeing) {
+    case Leaves::kEmptyObject: FreeObjectList<Leaves::kEmptyObject>(first); break;
+    case Leaves::kRoomOnly: FreeObjectList<Leaves::kRoomOnly>(first); break;
+    case Leaves::kRoomOnlyAskingAhead: FreeObjectList<Leaves::kRoomOnlyAskingAhead>(first); break;
+    }
 }
 
 bool DeleteEntireWallObject(Objex* object)
@@ -618,10 +624,11 @@ void DeleteLayerObjects(Layer* layer)
     if (!layer)
         return;
     NoteModelChanged();
-    if (sFreeingWholeDesign)
-        FreeLayerObjects<Leaves::kRoomOnly>(layer);
-    else
-        FreeLayerObjects<Leaves::kEmptyObject>(layer);
+    switch (sFreeing) {
+    case Leaves::kEmptyObject: FreeLayerObjects<Leaves::kEmptyObject>(layer); break;
+    case Leaves::kRoomOnly: FreeLayerObjects<Leaves::kRoomOnly>(layer); break;
+    case Leaves::kRoomOnlyAskingAhead: FreeLayerObjects<Leaves::kRoomOnlyAskingAhead>(layer); break;
+    }
 }
 
 void DeleteDesignObjects(DocumentModel* document)
@@ -632,7 +639,8 @@ void DeleteDesignObjects(DocumentModel* document)
     NoteModelChanged();
     for (Layer* layer = document->itsLayers; layer; layer = layer->next)
         layer->lastObjectHint = nullptr;
-    ScopedGlobal<bool> whole(sFreeingWholeDesign, true);
+    ScopedGlobal<Leaves> whole(sFreeing,
+                               RecordPool::DesignAsksAhead() ? Leaves::kRoomOnlyAskingAhead : Leaves::kRoomOnly);
     for (Layer* layer = document->itsLayers; layer; layer = layer->next)
         DeleteLayerObjects(layer);
 }

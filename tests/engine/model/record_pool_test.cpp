@@ -244,9 +244,10 @@ TEST(RecordPoolTest, LettingADesignGoMatchesGivingBackEachRecord)
                           {"sharing the block at hand", 300, 3, true}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        std::size_t blocksAfter[2] = {};
-        for (const bool letGo : {false, true}) {
-            SCOPED_TRACE(letGo ? "let go" : "given back");
+        // Given back, let go, let go asking for the records further on.
+        std::size_t blocksAfter[3] = {};
+        for (const int way : {0, 1, 2}) {
+            SCOPED_TRACE(way);
             const std::size_t othersBlocks = RecordPool::AllBlockCount();
             RecordPool pool(sizeof(Poinz));
             std::vector<Taken> design;
@@ -260,12 +261,14 @@ TEST(RecordPoolTest, LettingADesignGoMatchesGivingBackEachRecord)
             const std::size_t held = pool.BlockCount();
             for (const Taken& taken : design) {
                 auto* record = reinterpret_cast<Poinz*>(taken.room);
-                if (letGo)
-                    pool.LetGoRecord(record);
-                else
+                if (way == 0)
                     pool.GiveBackRecord(record);
+                else if (way == 1)
+                    pool.LetGoRecord<false>(record);
+                else
+                    pool.LetGoRecord<true>(record);
             }
-            blocksAfter[letGo] = pool.BlockCount();
+            blocksAfter[way] = pool.BlockCount();
             if (others.empty()) {
                 EXPECT_LE(pool.BlockCount(), 1u);
             }
@@ -293,7 +296,8 @@ TEST(RecordPoolTest, LettingADesignGoMatchesGivingBackEachRecord)
             EXPECT_EQ(RecordPool::AllBlockCount(), othersBlocks + pool.BlockCount());
         }
         if (!test.otherEvery) {  // blocks of its own go back whole either way
-            EXPECT_EQ(blocksAfter[true], blocksAfter[false]);
+            EXPECT_EQ(blocksAfter[1], blocksAfter[0]);
+            EXPECT_EQ(blocksAfter[2], blocksAfter[0]);
         }
     }
 #endif
