@@ -25,7 +25,6 @@
 namespace {
 bool IsDimensionType(int16_t type) { return type >= 100 && type <= 108; }
 
-
 // Asks for the lines from a record's start through its size, for a record
 // freed next while this one is freed (a large design waits on memory): one
 // by one, not in a loop.

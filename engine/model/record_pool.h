@@ -78,14 +78,14 @@ public:
 
     // The room of a record of a design freed whole (DeleteDesignObjects),
     // let go without writing into it: its block's count drops, and the
-    // block goes back whole with its last record. Such a design's records lie in blocks of their own (a read
-    // takes them in a fresh run), and linking each one for reuse would write
-    // a line of every record of a large design only for its block to go
-    // back. Where a block holds records of others too, the room stays out of
-    // use until they go as well. The block at hand is given back to as usual
-    // (it is never given back whole while it is at hand). kAskAhead: what
-    // DesignAsksAhead() said when the design began to go, asked once for all
-    // its records.
+    // block goes back whole with its last record. Such a design's records
+    // lie in blocks of their own (a read takes them in a fresh run), and
+    // linking each one for reuse would write a line of every record of a
+    // large design only for its block to go back. Where a block holds
+    // records of others too, the room stays out of use until they go as
+    // well. The block at hand is given back to as usual (it is never given
+    // back whole while it is at hand). kAskAhead: what DesignAsksAhead()
+    // said when the design began to go, asked once for all its records.
     template <bool kAskAhead, typename Record>
     [[gnu::always_inline]] void LetGoRecord(Record* record)
     {
