@@ -25,12 +25,6 @@
 namespace {
 bool IsDimensionType(int16_t type) { return type >= 100 && type <= 108; }
 
-// Set while DeleteDesignObjects frees a design whole: no list or hint that
-// outlives the design can name its objects, so they are not taken out of
-// their lists one by one, and the links and lists of an object given back
-// are not cleared first (Leaves::kRoomOnly below).
-bool sFreeingWholeDesign = false;
-
 // Asks for the lines from a record's start through its size, for a record
 // freed next while this one is freed (a large design waits on memory): one
 // by one, not in a loop.
@@ -60,8 +54,33 @@ void DeleteOwnedList(Objex* first)
     }
 }
 
+// Whether an object's freeing leaves it as an empty object (for a caller
+// that keeps it) or only gives its room back, as the whole-design dispose
+// does: nothing reads an object given back, and its links and lists then
+// stay as they were; the records' room is let go (RecordPool::LetGoRecord).
+// A large design's records are asked for ahead as they go
+// (kRoomOnlyAskingAhead); a small one stays in the cache, where the asks
+// would only cost their instructions (kRoomOnly).
+enum class Leaves : uint8_t { kEmptyObject, kRoomOnly, kRoomOnlyAskingAhead };
+
+// Set while DeleteDesignObjects frees a design whole: no list or hint that
+// outlives the design can name its objects, so they are not taken out of
+// their lists one by one.
+Leaves sFreeing = Leaves::kEmptyObject;
+
+// Gives a record's room back to its pool as an object's freeing in that way does.
+template <Leaves kLeaves, typename Record>
+[[gnu::always_inline]] inline void GiveBackTo(RecordPool& pool, Record* record)
+{
+    if constexpr (kLeaves == Leaves::kEmptyObject)
+        pool.GiveBackRecord(record);
+    else
+        pool.LetGoRecord<kLeaves == Leaves::kRoomOnlyAskingAhead>(record);
+}
+
 // A wall point's trim record with its profiles, as DeleteTrimRecord frees it:
 // in the point loop, two for every point of a wall (`pool` is TrimRecordPool()).
+template <Leaves kLeaves>
 [[gnu::always_inline]] inline void FreeTrimRecord(intptr_t trim, RecordPool& pool)
 {
     auto* record = reinterpret_cast<TrimRecord*>(trim);
@@ -71,7 +90,7 @@ void DeleteOwnedList(Objex* first)
         DeleteTrimProfiles(record);
     // What its delete does, without the call: the record has nothing to destroy.
     static_assert(std::is_trivially_destructible_v<TrimRecord>);
-    pool.GiveBackRecord(record);
+    GiveBackTo<kLeaves>(pool, record);
 }
 
 void DeleteProfile(Objex*& profile, uint8_t& customFlag)
@@ -95,6 +114,7 @@ void DeleteProfile(Objex*& profile, uint8_t& customFlag)
     DeleteProfile(record->sideTwoProfile, record->sideTwoCustom);
 }
 
+template <Leaves kLeaves>
 void DeleteAttachmentRecord(AttachmentRecord* record)
 {
     if (record->chainPrev)
@@ -113,7 +133,7 @@ void DeleteAttachmentRecord(AttachmentRecord* record)
         DeleteAttachmentLists(record);
     // What its delete does, without the call: the record has nothing to destroy.
     static_assert(std::is_trivially_destructible_v<AttachmentRecord>);
-    AttachmentRecordPool().GiveBackRecord(record);
+    GiveBackTo<kLeaves>(AttachmentRecordPool(), record);
 }
 
 void DeleteRoofAttachmentRecord(RoofAttachmentRecord* record)
@@ -335,17 +355,19 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
 
 // DeleteObjectData and DeleteObjectPoints, inline in DeleteObj: it runs for
 // every object of a design that is closed or replaced.
+template <Leaves kLeaves>
 [[gnu::always_inline]] inline void FreeObjectData(Objex* object)
 {
     if (!object)
         return;
     void* const data = object->typeData;
-    switch (DataKindFor(object->type)) {
+    const DataKind kind = DataKindFor(object->type);
+    switch (kind) {
     case DataKind::kNothing:
         break;
     case DataKind::kAttachment:
         if (data)
-            DeleteAttachmentRecord(static_cast<AttachmentRecord*>(data));
+            DeleteAttachmentRecord<kLeaves>(static_cast<AttachmentRecord*>(data));
         break;
     case DataKind::kRoofAttachment:
         if (data)
@@ -358,8 +380,9 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
         delete[] static_cast<char*>(data);
         // What the font's delete does, without the call: nothing to destroy.
         static_assert(std::is_trivially_destructible_v<LOGFONT>);
-        FontRecordPool().GiveBackRecord(reinterpret_cast<LOGFONT*>(object->optionValue));
-        object->optionValue = 0;
+        GiveBackTo<kLeaves>(FontRecordPool(), reinterpret_cast<LOGFONT*>(object->optionValue));
+        if constexpr (kLeaves == Leaves::kEmptyObject)
+            object->optionValue = 0;
         break;
     case DataKind::kDimensionLabel:
         if (auto* label = static_cast<DimensionLabelRecord*>(data)) {
@@ -394,14 +417,12 @@ constinit std::array<uint8_t, kTableTypes> sDataKinds{};
         }
         break;
     }
-    object->typeData = nullptr;
+    // An object given back whole keeps its fields (nothing is written into a
+    // large design's records only for them to go), but for a dimension's and
+    // a label's data: each looks at the other's when the other went first.
+    if (kLeaves == Leaves::kEmptyObject || kind == DataKind::kDimension || kind == DataKind::kDimensionLabel)
+        object->typeData = nullptr;
 }
-
-// Whether an object's freeing leaves it as an empty object (for a caller
-// that keeps it) or only gives its room back, as the whole-design dispose
-// does: nothing reads an object given back, and its links and lists then
-// stay as they were.
-enum class Leaves : bool { kEmptyObject, kRoomOnly };
 
 template <Leaves kLeaves>
 [[gnu::always_inline]] inline void FreeObjectPoints(Objex* object)
@@ -415,10 +436,11 @@ template <Leaves kLeaves>
     RecordPool* const trims = wall ? &TrimRecordPool() : nullptr;
     for (Poinz* point = object->firstPoint; point;) {
         Poinz* next = point->next;
-        if (next) {
+        if (kLeaves != Leaves::kRoomOnly && next) {
             // The lines its freeing reads: its start (given back through
             // it), its link and a wall point's trims; the other lines of a
-            // point are not read.
+            // point are not read. (Not in a small design freed whole, which
+            // stays in the cache.)
             const char* const bytes = reinterpret_cast<const char*>(next);
             __builtin_prefetch(bytes);
             __builtin_prefetch(bytes + offsetof(Poinz, next));
@@ -428,10 +450,10 @@ template <Leaves kLeaves>
             }
         }
         if (trims) {
-            FreeTrimRecord(point->leftTrim, *trims);
-            FreeTrimRecord(point->rightTrim, *trims);
+            FreeTrimRecord<kLeaves>(point->leftTrim, *trims);
+            FreeTrimRecord<kLeaves>(point->rightTrim, *trims);
         }
-        points.GiveBackRecord(point);
+        GiveBackTo<kLeaves>(points, point);
         point = next;
     }
     if constexpr (kLeaves == Leaves::kEmptyObject) {
@@ -441,8 +463,8 @@ template <Leaves kLeaves>
     }
 }
 // DeleteObj's steps, inline in the loops that free a layer's objects and an
-// object's lists: most of a design's objects are freed there. kRoomOnly
-// while a design is freed whole.
+// object's lists: most of a design's objects are freed there. kRoomOnly or
+// kRoomOnlyAskingAhead while a design is freed whole.
 template <Leaves kLeaves>
 [[gnu::always_inline]] inline void FreeObject(Objex* object)
 {
@@ -456,7 +478,7 @@ template <Leaves kLeaves>
         if (object->type != kPhotoObj)
             object->sourceObject = nullptr;
     }
-    if constexpr (kLeaves == Leaves::kRoomOnly) {
+    if constexpr (kLeaves != Leaves::kEmptyObject) {
         // The design's layers let go of their hints before the first object
         // went; its own layer, when that is none of the design's, can still
         // name it.
@@ -468,7 +490,7 @@ template <Leaves kLeaves>
         UnlinkObject(object);
         ForgetObjectHints(object);
     }
-    FreeObjectData(object);
+    FreeObjectData<kLeaves>(object);
     FreeObjectPoints<kLeaves>(object);
     if (object->plantInfo) {
         gLibraryHooks.DeletePlantInfo(object->plantInfo);
@@ -491,7 +513,7 @@ template <Leaves kLeaves>
     if constexpr (kLeaves == Leaves::kEmptyObject)
         object->firstCompanion = nullptr;
     DeleteOwnedList(companions);
-    ObjectPool().GiveBackRecord(object);
+    GiveBackTo<kLeaves>(ObjectPool(), object);
 }
 
 template <Leaves kLeaves>
@@ -516,7 +538,7 @@ void FreeLayerObjects(Layer* layer)
     layer->lastObjectHint = nullptr;
     while (object) {
         Objex* next = object->next;
-        if (next)  // asked for early, as the points are
+        if (kLeaves != Leaves::kRoomOnly && next)  // asked for early, as the points are
             AskForRecord<sizeof(Objex)>(next);
         if constexpr (kLeaves == Leaves::kEmptyObject) {
             object->prev = nullptr;
@@ -531,18 +553,20 @@ void FreeLayerObjects(Layer* layer)
 
 void DeleteObj(Objex* object)
 {
-    if (sFreeingWholeDesign)
-        FreeObject<Leaves::kRoomOnly>(object);
-    else
-        FreeObject<Leaves::kEmptyObject>(object);
+    switch (sFreeing) {
+    case Leaves::kEmptyObject: FreeObject<Leaves::kEmptyObject>(object); break;
+    case Leaves::kRoomOnly: FreeObject<Leaves::kRoomOnly>(object); break;
+    case Leaves::kRoomOnlyAskingAhead: FreeObject<Leaves::kRoomOnlyAskingAhead>(object); break;
+    }
 }
 
 void DeleteObjectList(Objex* first)
 {
-    if (sFreeingWholeDesign)
-        FreeObjectList<Leaves::kRoomOnly>(first);
-    else
-        FreeObjectList<Leaves::kEmptyObject>(first);
+    switch (sFreeing) {
+    case Leaves::kEmptyObject: FreeObjectList<Leaves::kEmptyObject>(first); break;
+    case Leaves::kRoomOnly: FreeObjectList<Leaves::kRoomOnly>(first); break;
+    case Leaves::kRoomOnlyAskingAhead: FreeObjectList<Leaves::kRoomOnlyAskingAhead>(first); break;
+    }
 }
 
 bool DeleteEntireWallObject(Objex* object)
@@ -587,9 +611,9 @@ void DeleteObjItem(Objex* object)
         DeleteWallSegment(object);
 }
 
-void DeleteObjectData(Objex* object) { FreeObjectData(object); }
+void DeleteObjectData(Objex* object) { FreeObjectData<Leaves::kEmptyObject>(object); }
 
-void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord(trim, TrimRecordPool()); }
+void DeleteTrimRecord(intptr_t trim) { FreeTrimRecord<Leaves::kEmptyObject>(trim, TrimRecordPool()); }
 
 void DeleteObjectPoints(Objex* object) { FreeObjectPoints<Leaves::kEmptyObject>(object); }
 
@@ -599,10 +623,11 @@ void DeleteLayerObjects(Layer* layer)
     if (!layer)
         return;
     NoteModelChanged();
-    if (sFreeingWholeDesign)
-        FreeLayerObjects<Leaves::kRoomOnly>(layer);
-    else
-        FreeLayerObjects<Leaves::kEmptyObject>(layer);
+    switch (sFreeing) {
+    case Leaves::kEmptyObject: FreeLayerObjects<Leaves::kEmptyObject>(layer); break;
+    case Leaves::kRoomOnly: FreeLayerObjects<Leaves::kRoomOnly>(layer); break;
+    case Leaves::kRoomOnlyAskingAhead: FreeLayerObjects<Leaves::kRoomOnlyAskingAhead>(layer); break;
+    }
 }
 
 void DeleteDesignObjects(DocumentModel* document)
@@ -613,7 +638,8 @@ void DeleteDesignObjects(DocumentModel* document)
     NoteModelChanged();
     for (Layer* layer = document->itsLayers; layer; layer = layer->next)
         layer->lastObjectHint = nullptr;
-    ScopedGlobal<bool> whole(sFreeingWholeDesign, true);
+    ScopedGlobal<Leaves> whole(sFreeing,
+                               RecordPool::DesignAsksAhead() ? Leaves::kRoomOnlyAskingAhead : Leaves::kRoomOnly);
     for (Layer* layer = document->itsLayers; layer; layer = layer->next)
         DeleteLayerObjects(layer);
 }

@@ -76,6 +76,34 @@ public:
         GiveBackAsking<SlotSize(sizeof(Record))>(record);
     }
 
+    // The room of a record of a design freed whole (DeleteDesignObjects),
+    // let go without writing into it: its block's count drops, and the
+    // block goes back whole with its last record. Such a design's records
+    // lie in blocks of their own (a read takes them in a fresh run), and
+    // linking each one for reuse would write a line of every record of a
+    // large design only for its block to go back. Where a block holds
+    // records of others too, the room stays out of use until they go as
+    // well. The block at hand is given back to as usual (it is never given
+    // back whole while it is at hand). kAskAhead: what DesignAsksAhead()
+    // said when the design began to go, asked once for all its records.
+    template <bool kAskAhead, typename Record>
+    [[gnu::always_inline]] void LetGoRecord(Record* record)
+    {
+        static_assert(!std::is_void_v<Record>);
+#ifndef DOMISTO_POOL_USES_HEAP
+        if (record) {
+            Block* block = *reinterpret_cast<Block**>(reinterpret_cast<char*>(record) - kPrefix);
+            if (block->live > 1 && block != current_) {
+                if constexpr (kAskAhead)
+                    AskRecordLater<SlotSize(sizeof(Record))>(block, record);
+                --block->live;
+                return;
+            }
+        }
+#endif
+        GiveBackRecord(record);
+    }
+
     // Records out of use but not given back, linked through the pointer at
     // `linkOffset` in each: Take hands them out in that order before any other
     // room until EndLoan gives back those left. They stay counted in their
@@ -95,6 +123,16 @@ public:
     // scattered free lists. One run at a time: false while one is open.
     bool BeginFreshRun();
     void EndFreshRun();
+
+    // Whether records given back ask for the lines of those given back after
+    // them (AskForLater): while the pools hold few blocks together, their
+    // records stay in the cache.
+    static bool AsksAhead() { return sAllBlocks >= kAskAheadFromBlocks; }
+    // AsksAhead for all the records of a design freed whole, asked before
+    // the first goes. The pools then hold it and the design that replaced
+    // it, and hold fewer blocks as it goes: where the two hold twice the
+    // blocks AsksAhead asks from, it would ask for most of its records.
+    static bool DesignAsksAhead() { return sAllBlocks >= 2 * kAskAheadFromBlocks; }
 
     // Blocks held, by this pool and by all pools together (tests look at them).
     std::size_t BlockCount() const { return blocks_; }
@@ -221,8 +259,13 @@ private:
     template <std::size_t kSlot>
     [[gnu::always_inline]] static void AskForLaterSized(const Block* block, const void* record)
     {
-        if (sAllBlocks < kAskAheadFromBlocks)
-            return;
+        if (AsksAhead())
+            AskRecordLater<kSlot>(block, record);
+    }
+    // Its asks, whatever the pools hold.
+    template <std::size_t kSlot>
+    [[gnu::always_inline]] static void AskRecordLater(const Block* block, const void* record)
+    {
         const char* const later = static_cast<const char*>(record) + kAheadSlots * kSlot;
         if (later < reinterpret_cast<const char*>(block) + kBlockBytes) {
             [&]<std::size_t... Line>(std::index_sequence<Line...>) __attribute__((always_inline)) {

@@ -222,6 +222,87 @@ TEST(RecordPoolTest, AFreshRunTakesNoRoomFromOlderBlocks)
 #endif
 }
 
+// A design freed whole lets its records go (LetGoRecord) without linking
+// them for reuse; what it leaves must match what giving each back leaves:
+// the blocks only it used go back whole, the records of others sharing its
+// blocks stay intact and are never handed out, room of the block at hand is
+// taken again, and once the others go too no block is held. The same steps
+// run with each record given back the plain way, for the counts to compare.
+TEST(RecordPoolTest, LettingADesignGoMatchesGivingBackEachRecord)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    struct Case {
+        const char* name;
+        std::size_t count;  // records taken
+        std::size_t otherEvery;  // every n-th belongs to another design (0: none)
+        bool roomReused;  // taking as many again fits in the blocks held
+    };
+    // A block holds some 320 points.
+    const Case cases[] = {{"alone, several blocks", 3 * RecordPool::kBlockBytes / sizeof(Poinz) + 9, 0, true},
+                          {"sharing its blocks", 3 * RecordPool::kBlockBytes / sizeof(Poinz) + 9, 7, false},
+                          {"only in the block at hand", 300, 0, true},
+                          {"sharing the block at hand", 300, 3, true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        // Given back, let go, let go asking for the records further on.
+        std::size_t blocksAfter[3] = {};
+        for (const int way : {0, 1, 2}) {
+            SCOPED_TRACE(way);
+            const std::size_t othersBlocks = RecordPool::AllBlockCount();
+            RecordPool pool(sizeof(Poinz));
+            std::vector<Taken> design;
+            std::vector<Taken> others;
+            for (std::size_t i = 0; i < test.count; ++i) {
+                Taken taken{static_cast<unsigned char*>(pool.Take()), 0};
+                ASSERT_NE(taken.room, nullptr);
+                Fill(taken, sizeof(Poinz), static_cast<unsigned char>(i));
+                (test.otherEvery && i % test.otherEvery == 0 ? others : design).push_back(taken);
+            }
+            const std::size_t held = pool.BlockCount();
+            for (const Taken& taken : design) {
+                auto* record = reinterpret_cast<Poinz*>(taken.room);
+                if (way == 0)
+                    pool.GiveBackRecord(record);
+                else if (way == 1)
+                    pool.LetGoRecord<false>(record);
+                else
+                    pool.LetGoRecord<true>(record);
+            }
+            blocksAfter[way] = pool.BlockCount();
+            if (others.empty()) {
+                EXPECT_LE(pool.BlockCount(), 1u);
+            }
+            // Records taken now share no byte with the others' and leave
+            // them intact.
+            std::vector<Taken> again;
+            for (std::size_t i = 0; i < design.size(); ++i) {
+                Taken taken{static_cast<unsigned char*>(pool.Take()), 0};
+                ASSERT_NE(taken.room, nullptr);
+                Fill(taken, sizeof(Poinz), static_cast<unsigned char>(~i));
+                again.push_back(taken);
+            }
+            for (const Taken& taken : others)
+                ASSERT_TRUE(Intact(taken, sizeof(Poinz)));
+            for (const Taken& taken : again)
+                ASSERT_TRUE(Intact(taken, sizeof(Poinz)));
+            if (test.roomReused) {
+                EXPECT_LE(pool.BlockCount(), held);
+            }
+            for (const Taken& taken : others)
+                pool.GiveBack(taken.room);
+            for (const Taken& taken : again)
+                pool.GiveBack(taken.room);
+            EXPECT_LE(pool.BlockCount(), 1u) << "a block was never given back";
+            EXPECT_EQ(RecordPool::AllBlockCount(), othersBlocks + pool.BlockCount());
+        }
+        if (!test.otherEvery) {  // blocks of its own go back whole either way
+            EXPECT_EQ(blocksAfter[1], blocksAfter[0]);
+            EXPECT_EQ(blocksAfter[2], blocksAfter[0]);
+        }
+    }
+#endif
+}
+
 template <std::size_t Size>
 struct Bytes {
     unsigned char bytes[Size];
