@@ -14,6 +14,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 constexpr float kDegreesToRadians = 0.01745329238f;
 
@@ -148,6 +152,32 @@ namespace {
     return 3;
 }
 
+// Each point's place on the plane, the position lanes U and V its u and v:
+// both of a point in one vector, each lane the plain steps' subtraction,
+// division and Clamp01 (a NaN fails `>=` and becomes 0, a negative zero
+// passes and stays).
+template <int U, int V>
+[[gnu::always_inline]] inline void ProjectPoints(Poinz* first, const FloatRect& rect, float width, float height)
+{
+    const PositionLanes origin = {rect.floatLeft, rect.floatTop, rect.floatLeft, rect.floatTop};
+    const PositionLanes size = {width, height, width, height};
+    const PositionLanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const PositionLanes one = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (Poinz* point = first; point; point = point->next) {
+        const PositionLanes at = PositionLanesOf(point);
+        const PositionLanes place = (__builtin_shufflevector(at, at, U, V, U, V) - origin) / size;
+        const PositionLanes low = place >= zero ? place : zero;
+#if defined(__SSE__)
+        // The instruction is that select: the first operand where it is less.
+        const PositionLanes clamped = _mm_min_ps(one, low);
+#else
+        const PositionLanes clamped = one < low ? one : low;
+#endif
+        point->textureU = clamped[0];
+        point->textureV = clamped[1];
+    }
+}
+
 // Stores the extent's rectangle on the plane and each point's place in it.
 [[gnu::always_inline]] inline void ProjectOnPlane(Objex* object, const Extent& extent, int16_t plane)
 {
@@ -182,15 +212,23 @@ namespace {
         width = 1.0f;
     if (height == 0.0f)
         height = 1.0f;
-    // The plane's two axes chosen once for every point.
-    float Vector3::*const uAxis = plane == 3 ? &Vector3::z : &Vector3::x;
-    float Vector3::*const vAxis = plane == 2 ? &Vector3::z : &Vector3::y;
-    for (Poinz* point = object->firstPoint; point; point = point->next) {
-        const Vector3& p = point->position;
-        const float u = p.*uAxis;
-        const float v = p.*vAxis;
-        point->textureU = Clamp01((u - rect.floatLeft) / width);
-        point->textureV = Clamp01((v - rect.floatTop) / height);
+    if (sPlainExtents) {
+        // The plane's two axes chosen once for every point.
+        float Vector3::*const uAxis = plane == 3 ? &Vector3::z : &Vector3::x;
+        float Vector3::*const vAxis = plane == 2 ? &Vector3::z : &Vector3::y;
+        for (Poinz* point = object->firstPoint; point; point = point->next) {
+            const Vector3& p = point->position;
+            const float u = p.*uAxis;
+            const float v = p.*vAxis;
+            point->textureU = Clamp01((u - rect.floatLeft) / width);
+            point->textureV = Clamp01((v - rect.floatTop) / height);
+        }
+        return;
+    }
+    switch (plane) {
+    case 1: ProjectPoints<0, 1>(object->firstPoint, rect, width, height); break;
+    case 3: ProjectPoints<2, 1>(object->firstPoint, rect, width, height); break;
+    default: ProjectPoints<0, 2>(object->firstPoint, rect, width, height); break;
     }
 }
 
@@ -258,6 +296,16 @@ void ApplyFaceUV(Objex* object, const DocState& settings, const std::optional<Ex
 ScopedPlainFaceExtents::ScopedPlainFaceExtents() : saved_(sPlainExtents) { sPlainExtents = true; }
 ScopedPlainFaceExtents::~ScopedPlainFaceExtents() { sPlainExtents = saved_; }
 
+namespace {
+// The kinds that are turned before they are measured, or measured without
+// their subtype-32 first measure (ApplyFaceUV).
+[[gnu::always_inline]] inline bool MeasuredByOwnRule(int16_t type, int32_t subtype)
+{
+    return IsAnyOf(type, kRoofFace32Obj, kRoofFace41Obj, kStepPieceObj, kRoofPanelPlaneObj) ||
+           IsAnyOf(subtype, 32, 186, 187, 188, 191);
+}
+}  // namespace
+
 void SetTextureFaceUV(Objex* object)
 {
     if (!object || !gCurDocument || !gCurDocument->itsDocState || object->ringCount <= 0)
@@ -266,9 +314,7 @@ void SetTextureFaceUV(Objex* object)
     const int16_t type = object->type;
     const int32_t subtype = object->subtype;
 
-    const bool ownRule = IsAnyOf(type, kRoofFace32Obj, kRoofFace41Obj, kStepPieceObj, kRoofPanelPlaneObj) ||
-                         IsAnyOf(subtype, 32, 186, 187, 188, 191);
-    if (!ownRule) {
+    if (!MeasuredByOwnRule(type, subtype)) {
         const Objex* measured = object;
         if (subtype == 190) {
             measured = static_cast<const Objex*>(object->sourceObject);
@@ -284,6 +330,21 @@ void SetTextureFaceUV(Objex* object)
         return;
     }
     ApplyFaceUV(object, settings, std::nullopt);
+}
+
+void SetTextureFaceUVMeasured(Objex* object, const FaceExtent& extent)
+{
+    // FirstRingExtent's quick steps over the ring the caller walked: the
+    // same lanes from the same first point.
+    if (!object || !gCurDocument || !gCurDocument->itsDocState || object->ringCount != 1 || sPlainExtents ||
+        object->subtype == 190 || MeasuredByOwnRule(object->type, object->subtype)) {
+        SetTextureFaceUV(object);
+        return;
+    }
+    const PositionLanes& low = extent.low;
+    const PositionLanes& high = extent.high;
+    const Extent measured{low[0], high[0], low[1], high[1], low[2], high[2]};
+    ProjectOnPlane(object, measured, PlaneOfExtent(object->type, measured));
 }
 
 void SetWallCapsTextureFaceUV(Objex* wall)
