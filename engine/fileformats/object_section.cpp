@@ -176,7 +176,10 @@ bool ReadSectionObject(SectionState* state, Layer* target)
             SetTextureFaceUVMeasured(object, sMeasuredAtRead.extent);
         else
             SetTextureFaceUV(object);
-        SetObjectPointLengths(object);
+        // Only objects of two rings or more have lengths along them: no
+        // call for the others.
+        if (object->ringCount >= 2)
+            SetObjectPointLengths(object);
     }
     sMeasuredAtRead.object = nullptr;
     state->last = object;

@@ -11,6 +11,8 @@
 #include "engine/model/view_state.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -137,10 +139,10 @@ constexpr bool IsAnyOf(int32_t value, Items... items)
 }  // namespace
 
 namespace {
-// The plane the kinds measured as they stand are projected on.
-[[gnu::always_inline]] inline int16_t PlaneOfExtent(int16_t type, const Extent& extent)
+// The plane the kinds measured as they stand are projected on, from the
+// extent's sizes on each axis (Extent::Ex, Ey and Ez).
+[[gnu::always_inline]] inline int16_t PlaneOfSizes(int16_t type, float ex, float ey, float ez)
 {
-    const float ex = extent.Ex(), ey = extent.Ey(), ez = extent.Ez();
     if (type == kRoofFace35Obj || type == kBalusterPieceObj)
         return ez >= ex ? 3 : 1;
     if (ex == ez && ey != 0.0f)
@@ -152,15 +154,20 @@ namespace {
     return 3;
 }
 
+[[gnu::always_inline]] inline int16_t PlaneOfExtent(int16_t type, const Extent& extent)
+{
+    return PlaneOfSizes(type, extent.Ex(), extent.Ey(), extent.Ez());
+}
+
 // Each point's place on the plane, the position lanes U and V its u and v:
 // both of a point in one vector, each lane the plain steps' subtraction,
 // division and Clamp01 (a NaN fails `>=` and becomes 0, a negative zero
 // passes and stays).
+// `origin` holds the rectangle's left and top, `size` its width and height,
+// each pair twice.
 template <int U, int V>
-[[gnu::always_inline]] inline void ProjectPoints(Poinz* first, const FloatRect& rect, float width, float height)
+[[gnu::always_inline]] inline void ProjectPoints(Poinz* first, const PositionLanes& origin, const PositionLanes& size)
 {
-    const PositionLanes origin = {rect.floatLeft, rect.floatTop, rect.floatLeft, rect.floatTop};
-    const PositionLanes size = {width, height, width, height};
     const PositionLanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
     const PositionLanes one = {1.0f, 1.0f, 1.0f, 1.0f};
     for (Poinz* point = first; point; point = point->next) {
@@ -175,6 +182,16 @@ template <int U, int V>
 #endif
         point->textureU = clamped[0];
         point->textureV = clamped[1];
+    }
+}
+
+[[gnu::always_inline]] inline void ProjectPointsOnPlane(Poinz* first, int16_t plane, const PositionLanes& origin,
+                                                       const PositionLanes& size)
+{
+    switch (plane) {
+    case 1: ProjectPoints<0, 1>(first, origin, size); break;
+    case 3: ProjectPoints<2, 1>(first, origin, size); break;
+    default: ProjectPoints<0, 2>(first, origin, size); break;
     }
 }
 
@@ -225,11 +242,41 @@ template <int U, int V>
         }
         return;
     }
+    const PositionLanes origin = {rect.floatLeft, rect.floatTop, rect.floatLeft, rect.floatTop};
+    const PositionLanes size = {width, height, width, height};
+    ProjectPointsOnPlane(object->firstPoint, plane, origin, size);
+}
+
+// ProjectOnPlane's steps for an extent held as lanes (FaceExtent), each value
+// a copy or the same operation on the same operands: the sizes, the
+// rectangle and its width and height taken lane by lane.
+void ProjectExtentOnPlane(Objex* object, const PositionLanes& low, const PositionLanes& high)
+{
+    using Bits = int32_t __attribute__((vector_size(16)));
+    static_assert(sizeof(FloatRect) == sizeof(PositionLanes) && offsetof(FloatRect, floatTop) == 0 &&
+                      offsetof(FloatRect, floatLeft) == 4 && offsetof(FloatRect, floatBottom) == 8 &&
+                      offsetof(FloatRect, floatRight) == 12,
+                  "a rectangle is the lanes top, left, bottom, right");
+    const PositionLanes span = high - low;
+    const PositionLanes magnitude = reinterpret_cast<PositionLanes>(reinterpret_cast<Bits>(span) & 0x7fffffff);
+    const PositionLanes noise = {0.005f, 0.005f, 0.005f, 0.005f};
+    const PositionLanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const PositionLanes sizes = magnitude <= noise ? zero : span;  // Extent::Size of each axis
+    const int16_t plane = PlaneOfSizes(object->type, sizes[0], sizes[1], sizes[2]);
+    PositionLanes rect;
     switch (plane) {
-    case 1: ProjectPoints<0, 1>(object->firstPoint, rect, width, height); break;
-    case 3: ProjectPoints<2, 1>(object->firstPoint, rect, width, height); break;
-    default: ProjectPoints<0, 2>(object->firstPoint, rect, width, height); break;
+    case 1: rect = __builtin_shufflevector(low, high, 1, 0, 5, 4); break;
+    case 3: rect = __builtin_shufflevector(low, high, 1, 2, 5, 6); break;
+    default: rect = __builtin_shufflevector(low, high, 2, 0, 6, 4); break;
     }
+    std::memcpy(static_cast<void*>(&object->uvBounds), &rect, sizeof rect);
+    std::memcpy(static_cast<void*>(&object->uvFrame), &rect, sizeof rect);
+    object->uvPlane = plane;
+    const PositionLanes origin = __builtin_shufflevector(rect, rect, 1, 0, 1, 0);
+    const PositionLanes far = __builtin_shufflevector(rect, rect, 3, 2, 3, 2);
+    const PositionLanes one = {1.0f, 1.0f, 1.0f, 1.0f};
+    const PositionLanes extent = far - origin;
+    ProjectPointsOnPlane(object->firstPoint, plane, origin, extent == zero ? one : extent);
 }
 
 // Projects the object's points with the extent measured for it (none for the
@@ -341,10 +388,7 @@ void SetTextureFaceUVMeasured(Objex* object, const FaceExtent& extent)
         SetTextureFaceUV(object);
         return;
     }
-    const PositionLanes& low = extent.low;
-    const PositionLanes& high = extent.high;
-    const Extent measured{low[0], high[0], low[1], high[1], low[2], high[2]};
-    ProjectOnPlane(object, measured, PlaneOfExtent(object->type, measured));
+    ProjectExtentOnPlane(object, extent.low, extent.high);
 }
 
 void SetWallCapsTextureFaceUV(Objex* wall)

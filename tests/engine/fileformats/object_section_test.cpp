@@ -499,7 +499,8 @@ void ExpectSameFacesBitForBit(const Objex* a, const Objex* b, const std::string&
 // project each point again. Every kind (walls with their doors, windows and
 // dimensions, floors, roofs, rooms, texts, groups and their members) comes
 // out the same both ways, as do outlines whose lowest value is a zero of
-// either sign or is met twice, and those whose u or v lands past 0 or 1.
+// either sign or is met twice, that are flat on an axis, that span just the
+// rounding noise on one, and those whose u or v lands past 0 or 1.
 TEST_F(ObjectSectionTest, FaceCoordinatesFromTheCheckingWalkAreThePlainOnes)
 {
     BuildEveryKind(false);
@@ -512,6 +513,8 @@ TEST_F(ObjectSectionTest, FaceCoordinatesFromTheCheckingWalkAreThePlainOnes)
         {{0, 0, 0}, {20, 0.004f, 0}, {20, 0, 10}},
         {{7, -3, 9}},
         {{-3, 2, -1e5f}, {1e5f, -2, 3}, {-3, 2, 1e5f}},
+        {{0, 0, 0}, {z, 0, 5}, {0, 0, 10}},
+        {{0, 0, 0}, {10, 0.005f, 0}, {10, 0, 10}},
     };
     for (const int16_t type : {kFloorObj, kClosedPolygonObj, kRoofObj, kStandardTextObj}) {
         for (const std::vector<Vector3>& outline : outlines) {
