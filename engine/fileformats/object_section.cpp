@@ -311,7 +311,8 @@ void ReconcileCounts(Objex* object, int16_t storedRings)
 {
     const int32_t actual = object->pointCount;
     int16_t rings = storedRings;
-    if (rings <= 0 || (actual > 0 && actual % rings != 0))
+    // No division for the usual single ring.
+    if (rings <= 0 || (rings != 1 && actual > 0 && actual % rings != 0))
         rings = 1;
     object->ringCount = rings;
 }

@@ -27,6 +27,7 @@
 #include <limits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -599,6 +600,15 @@ TEST_F(ObjectSectionTest, PointCoordinatesBeyondAMillionOrNotANumberMakeAnObject
             for (Poinz* p = object->firstPoint; p; p = p->next)
                 p->outTangent.x = nan;
             EXPECT_EQ(IsObjectPointValuesInvalid(object), plain);
+            // The walk that also measures the extent answers the same, and
+            // measures only what it finds valid.
+            FaceExtent extent{};
+            bool measured = true;
+            EXPECT_EQ(IsObjectPointValuesInvalid(object, &extent, &measured), plain);
+            EXPECT_EQ(measured, !plain);
+            // Reversed, the odd point is the first one.
+            std::swap(object->firstPoint->position, object->firstPoint->next->position);
+            EXPECT_EQ(IsObjectPointValuesInvalid(object, &extent, &measured), plain);
             DeleteObj(object);
         }
     }
