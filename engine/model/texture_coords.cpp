@@ -159,12 +159,11 @@ namespace {
     return PlaneOfSizes(type, extent.Ex(), extent.Ey(), extent.Ez());
 }
 
-// Each point's place on the plane, the position lanes U and V its u and v:
-// both of a point in one vector, each lane the plain steps' subtraction,
-// division and Clamp01 (a NaN fails `>=` and becomes 0, a negative zero
-// passes and stays).
-// `origin` holds the rectangle's left and top, `size` its width and height,
-// each pair twice.
+// Each point's place on the plane, its position lanes U and V being its u
+// and v: both in one vector, each lane the plain steps' subtraction, division
+// and Clamp01 (a NaN fails `>=` and becomes 0, a negative zero passes and
+// stays). `origin` holds the rectangle's left and top and `size` its width
+// and height, each pair twice.
 template <int U, int V>
 [[gnu::always_inline]] inline void ProjectPoints(Poinz* first, const PositionLanes& origin, const PositionLanes& size)
 {
