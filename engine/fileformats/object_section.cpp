@@ -47,6 +47,15 @@ constexpr int32_t kCustomPlantSubtype = 153;
 constexpr int kMaxObjectNesting = 32;
 int sObjectNesting = 0;
 
+// The extent the check of the host's last object read measured of its
+// points, for its texture coordinates (ReadSectionObject): nothing moves
+// them between the two.
+struct MeasuredAtRead {
+    const Objex* object = nullptr;
+    FaceExtent extent{};
+};
+MeasuredAtRead sMeasuredAtRead;
+
 void ResetSectionGlobals()
 {
     gOpenSymbol = 0;
@@ -161,9 +170,18 @@ bool ReadSectionObject(SectionState* state, Layer* target)
         }
     }
     if (object) {
-        SetTextureFaceUV(object);
-        SetObjectPointLengths(object);
+        // The host's read measured the points it checked; a tool's read may
+        // change them after.
+        if (object == sMeasuredAtRead.object && !ReadAnObject.IsReplaced())
+            SetTextureFaceUVMeasured(object, sMeasuredAtRead.extent);
+        else
+            SetTextureFaceUV(object);
+        // Only objects of two rings or more have lengths along them: no
+        // call for the others.
+        if (object->ringCount >= 2)
+            SetObjectPointLengths(object);
     }
+    sMeasuredAtRead.object = nullptr;
     state->last = object;
     return true;
 }
@@ -318,13 +336,19 @@ void GiveOldPlantInfo(Objex* object)
 
 bool ShouldDrop(const Objex* object)
 {
+    sMeasuredAtRead.object = nullptr;
     if (object->type == kRoofArrowObj)
         return true;
     if (object->type == kPlantObj && object->subtype != kCustomPlantSubtype &&
         IsKnownStreamVersion(sInputVersion) && sInputVersion < 10800 && object->firstPoint &&
         object->firstPoint->leftTextureID > 14049)
         return true;
-    return IsObjectPointValuesInvalid(object);
+    bool measured = false;
+    if (IsObjectPointValuesInvalid(object, &sMeasuredAtRead.extent, &measured))
+        return true;
+    if (measured)
+        sMeasuredAtRead.object = object;
+    return false;
 }
 
 }  // namespace

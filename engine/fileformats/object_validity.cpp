@@ -1,6 +1,7 @@
 #include "engine/fileformats/object_validity.h"
 
 #include "engine/model/objects.h"
+#include "engine/model/point_lanes.h"
 
 #include <cmath>
 #include <cstddef>
@@ -20,22 +21,22 @@ bool CoordinateInvalid(float value)
 
 // Whether a coordinate of a point's position is NaN or beyond a million
 // either way: where the processor has 16-byte vectors, the three at once
-// (the fourth value loaded, the next vector's first, is left out).
-bool PositionInvalid(const Poinz& p)
+// (the fourth lane, the float after the position, is left out).
+[[gnu::always_inline]] inline bool LanesInvalid(const PositionLanes& lanes)
 {
-    const Vector3& v = p.position;
 #if defined(__SSE2__)
-    static_assert(offsetof(Poinz, position) + 16 <= sizeof(Poinz));
-    const __m128 values = _mm_loadu_ps(&v.x);
+    const __m128 values = lanes;
     const __m128 size = _mm_and_ps(values, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
     // Not at most a million: NaN compares so too.
     return (_mm_movemask_ps(_mm_cmpnle_ps(size, _mm_set1_ps(1000000.0f))) & 7) != 0;
 #else
-    return CoordinateInvalid(v.x) || CoordinateInvalid(v.y) || CoordinateInvalid(v.z);
+    return CoordinateInvalid(lanes[0]) || CoordinateInvalid(lanes[1]) || CoordinateInvalid(lanes[2]);
 #endif
 }
 
-bool NeedsThreePoints(int16_t type)
+bool PositionInvalid(const Poinz& p) { return LanesInvalid(PositionLanesOf(&p)); }
+
+[[gnu::always_inline]] inline bool NeedsThreePoints(int16_t type)
 {
     switch (type) {
     case kFloorObj:
@@ -64,4 +65,37 @@ bool IsObjectPointValuesInvalid(const Objex* object)
             return true;
     }
     return NeedsThreePoints(object->type) && count <= 2;
+}
+
+bool IsObjectPointValuesInvalid(const Objex* object, FaceExtent* extent, bool* measured)
+{
+    *measured = false;
+    if (!object)
+        return false;
+    const Poinz* point = object->firstPoint;
+    if (!point)
+        return NeedsThreePoints(object->type);
+    // A valid point holds no NaN, so the running extent starts from numbers
+    // and keeps to the comparisons the face measure's quick steps make.
+    PositionLanes at = PositionLanesOf(point);
+    if (LanesInvalid(at))
+        return true;
+    PositionLanes low = at, high = at;
+    int32_t count = 1;
+    for (point = point->next; point; point = point->next) {
+        ++count;
+        at = PositionLanesOf(point);
+        if (LanesInvalid(at))
+            return true;
+        low = at < low ? at : low;
+        high = at > high ? at : high;
+    }
+    if (count <= 2 && NeedsThreePoints(object->type))
+        return true;
+    if (object->ringCount == 1 && object->pointCount == count) {
+        extent->low = low;
+        extent->high = high;
+        *measured = true;
+    }
+    return false;
 }

@@ -667,9 +667,10 @@ bool MeasureStraightOutline(const Objex* object, const PlanView& plan, FloatRect
 // for the two: what the 2D and the 3D walks give one after the other.
 void MeasureOwnPoints(const Objex* object, FloatRect* rect, Float3DRect* box)
 {
-    const PlanView plan;
-    if (!MeasureStraightOutline(object, plan, rect, box))
-        MeasureCurvedOwnPoints(object, plan, rect, box);
+    // Each walk takes the view as it is (nothing changes it in between): the
+    // straight one keeps it in registers, not in memory for the other.
+    if (!MeasureStraightOutline(object, PlanView(), rect, box))
+        MeasureCurvedOwnPoints(object, PlanView(), rect, box);
 }
 
 bool SameBits(float a, float b) { return Bits(a) == Bits(b); }

@@ -11,8 +11,14 @@
 #include "engine/model/view_state.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace {
 constexpr float kDegreesToRadians = 0.01745329238f;
@@ -133,10 +139,10 @@ constexpr bool IsAnyOf(int32_t value, Items... items)
 }  // namespace
 
 namespace {
-// The plane the kinds measured as they stand are projected on.
-[[gnu::always_inline]] inline int16_t PlaneOfExtent(int16_t type, const Extent& extent)
+// The plane the kinds measured as they stand are projected on, from the
+// extent's sizes on each axis (Extent::Ex, Ey and Ez).
+[[gnu::always_inline]] inline int16_t PlaneOfSizes(int16_t type, float ex, float ey, float ez)
 {
-    const float ex = extent.Ex(), ey = extent.Ey(), ez = extent.Ez();
     if (type == kRoofFace35Obj || type == kBalusterPieceObj)
         return ez >= ex ? 3 : 1;
     if (ex == ez && ey != 0.0f)
@@ -146,6 +152,46 @@ namespace {
     if (!(ez > ex) && !(ez > ey))
         return 1;
     return 3;
+}
+
+[[gnu::always_inline]] inline int16_t PlaneOfExtent(int16_t type, const Extent& extent)
+{
+    return PlaneOfSizes(type, extent.Ex(), extent.Ey(), extent.Ez());
+}
+
+// Each point's place on the plane, its position lanes U and V being its u
+// and v: both in one vector, each lane the plain steps' subtraction, division
+// and Clamp01 (a NaN fails `>=` and becomes 0, a negative zero passes and
+// stays). `origin` holds the rectangle's left and top and `size` its width
+// and height, each pair twice.
+template <int U, int V>
+[[gnu::always_inline]] inline void ProjectPoints(Poinz* first, const PositionLanes& origin, const PositionLanes& size)
+{
+    const PositionLanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const PositionLanes one = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (Poinz* point = first; point; point = point->next) {
+        const PositionLanes at = PositionLanesOf(point);
+        const PositionLanes place = (__builtin_shufflevector(at, at, U, V, U, V) - origin) / size;
+        const PositionLanes low = place >= zero ? place : zero;
+#if defined(__SSE__)
+        // The instruction is that select: the first operand where it is less.
+        const PositionLanes clamped = _mm_min_ps(one, low);
+#else
+        const PositionLanes clamped = one < low ? one : low;
+#endif
+        point->textureU = clamped[0];
+        point->textureV = clamped[1];
+    }
+}
+
+[[gnu::always_inline]] inline void ProjectPointsOnPlane(Poinz* first, int16_t plane, const PositionLanes& origin,
+                                                       const PositionLanes& size)
+{
+    switch (plane) {
+    case 1: ProjectPoints<0, 1>(first, origin, size); break;
+    case 3: ProjectPoints<2, 1>(first, origin, size); break;
+    default: ProjectPoints<0, 2>(first, origin, size); break;
+    }
 }
 
 // Stores the extent's rectangle on the plane and each point's place in it.
@@ -182,16 +228,54 @@ namespace {
         width = 1.0f;
     if (height == 0.0f)
         height = 1.0f;
-    // The plane's two axes chosen once for every point.
-    float Vector3::*const uAxis = plane == 3 ? &Vector3::z : &Vector3::x;
-    float Vector3::*const vAxis = plane == 2 ? &Vector3::z : &Vector3::y;
-    for (Poinz* point = object->firstPoint; point; point = point->next) {
-        const Vector3& p = point->position;
-        const float u = p.*uAxis;
-        const float v = p.*vAxis;
-        point->textureU = Clamp01((u - rect.floatLeft) / width);
-        point->textureV = Clamp01((v - rect.floatTop) / height);
+    if (sPlainExtents) {
+        // The plane's two axes chosen once for every point.
+        float Vector3::*const uAxis = plane == 3 ? &Vector3::z : &Vector3::x;
+        float Vector3::*const vAxis = plane == 2 ? &Vector3::z : &Vector3::y;
+        for (Poinz* point = object->firstPoint; point; point = point->next) {
+            const Vector3& p = point->position;
+            const float u = p.*uAxis;
+            const float v = p.*vAxis;
+            point->textureU = Clamp01((u - rect.floatLeft) / width);
+            point->textureV = Clamp01((v - rect.floatTop) / height);
+        }
+        return;
     }
+    const PositionLanes origin = {rect.floatLeft, rect.floatTop, rect.floatLeft, rect.floatTop};
+    const PositionLanes size = {width, height, width, height};
+    ProjectPointsOnPlane(object->firstPoint, plane, origin, size);
+}
+
+// ProjectOnPlane's steps for an extent held as lanes (FaceExtent), each value
+// a copy or the same operation on the same operands: the sizes, the
+// rectangle and its width and height taken lane by lane.
+void ProjectExtentOnPlane(Objex* object, const PositionLanes& low, const PositionLanes& high)
+{
+    using Bits = int32_t __attribute__((vector_size(16)));
+    static_assert(sizeof(FloatRect) == sizeof(PositionLanes) && offsetof(FloatRect, floatTop) == 0 &&
+                      offsetof(FloatRect, floatLeft) == 4 && offsetof(FloatRect, floatBottom) == 8 &&
+                      offsetof(FloatRect, floatRight) == 12,
+                  "a rectangle is the lanes top, left, bottom, right");
+    const PositionLanes span = high - low;
+    const PositionLanes magnitude = reinterpret_cast<PositionLanes>(reinterpret_cast<Bits>(span) & 0x7fffffff);
+    const PositionLanes noise = {0.005f, 0.005f, 0.005f, 0.005f};
+    const PositionLanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const PositionLanes sizes = magnitude <= noise ? zero : span;  // Extent::Size of each axis
+    const int16_t plane = PlaneOfSizes(object->type, sizes[0], sizes[1], sizes[2]);
+    PositionLanes rect;
+    switch (plane) {
+    case 1: rect = __builtin_shufflevector(low, high, 1, 0, 5, 4); break;
+    case 3: rect = __builtin_shufflevector(low, high, 1, 2, 5, 6); break;
+    default: rect = __builtin_shufflevector(low, high, 2, 0, 6, 4); break;
+    }
+    std::memcpy(static_cast<void*>(&object->uvBounds), &rect, sizeof rect);
+    std::memcpy(static_cast<void*>(&object->uvFrame), &rect, sizeof rect);
+    object->uvPlane = plane;
+    const PositionLanes origin = __builtin_shufflevector(rect, rect, 1, 0, 1, 0);
+    const PositionLanes far = __builtin_shufflevector(rect, rect, 3, 2, 3, 2);
+    const PositionLanes one = {1.0f, 1.0f, 1.0f, 1.0f};
+    const PositionLanes extent = far - origin;
+    ProjectPointsOnPlane(object->firstPoint, plane, origin, extent == zero ? one : extent);
 }
 
 // Projects the object's points with the extent measured for it (none for the
@@ -258,6 +342,16 @@ void ApplyFaceUV(Objex* object, const DocState& settings, const std::optional<Ex
 ScopedPlainFaceExtents::ScopedPlainFaceExtents() : saved_(sPlainExtents) { sPlainExtents = true; }
 ScopedPlainFaceExtents::~ScopedPlainFaceExtents() { sPlainExtents = saved_; }
 
+namespace {
+// The kinds that are turned before they are measured, or measured without
+// their subtype-32 first measure (ApplyFaceUV).
+[[gnu::always_inline]] inline bool MeasuredByOwnRule(int16_t type, int32_t subtype)
+{
+    return IsAnyOf(type, kRoofFace32Obj, kRoofFace41Obj, kStepPieceObj, kRoofPanelPlaneObj) ||
+           IsAnyOf(subtype, 32, 186, 187, 188, 191);
+}
+}  // namespace
+
 void SetTextureFaceUV(Objex* object)
 {
     if (!object || !gCurDocument || !gCurDocument->itsDocState || object->ringCount <= 0)
@@ -266,9 +360,7 @@ void SetTextureFaceUV(Objex* object)
     const int16_t type = object->type;
     const int32_t subtype = object->subtype;
 
-    const bool ownRule = IsAnyOf(type, kRoofFace32Obj, kRoofFace41Obj, kStepPieceObj, kRoofPanelPlaneObj) ||
-                         IsAnyOf(subtype, 32, 186, 187, 188, 191);
-    if (!ownRule) {
+    if (!MeasuredByOwnRule(type, subtype)) {
         const Objex* measured = object;
         if (subtype == 190) {
             measured = static_cast<const Objex*>(object->sourceObject);
@@ -284,6 +376,18 @@ void SetTextureFaceUV(Objex* object)
         return;
     }
     ApplyFaceUV(object, settings, std::nullopt);
+}
+
+void SetTextureFaceUVMeasured(Objex* object, const FaceExtent& extent)
+{
+    // FirstRingExtent's quick steps over the ring the caller walked: the
+    // same lanes from the same first point.
+    if (!object || !gCurDocument || !gCurDocument->itsDocState || object->ringCount != 1 || sPlainExtents ||
+        object->subtype == 190 || MeasuredByOwnRule(object->type, object->subtype)) {
+        SetTextureFaceUV(object);
+        return;
+    }
+    ProjectExtentOnPlane(object, extent.low, extent.high);
 }
 
 void SetWallCapsTextureFaceUV(Objex* wall)

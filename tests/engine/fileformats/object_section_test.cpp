@@ -10,6 +10,7 @@
 #include "engine/model/deleting.h"
 #include "engine/model/globals.h"
 #include "engine/model/document_lists.h"
+#include "engine/model/objects.h"
 #include "engine/model/outline_lengths.h"
 #include "engine/model/support_folders.h"
 #include "engine/model/texture_coords.h"
@@ -26,6 +27,7 @@
 #include <limits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -470,6 +472,109 @@ TEST_F(ObjectSectionTest, SeveralRecordsPerDocumentKeepTheirOrderAndLayers)
 }
 
 
+// What the texture coordinates and boxes of a read design hold, bit for bit:
+// each object's, its children's and its points'.
+void ExpectSameFacesBitForBit(const Objex* a, const Objex* b, const std::string& where)
+{
+    for (; a && b; a = a->next, b = b->next) {
+        const std::string at = where + " type " + std::to_string(a->type);
+        EXPECT_EQ(a->uvPlane, b->uvPlane) << at;
+        EXPECT_EQ(std::memcmp(&a->uvBounds, &b->uvBounds, sizeof a->uvBounds), 0) << at;
+        EXPECT_EQ(std::memcmp(&a->uvFrame, &b->uvFrame, sizeof a->uvFrame), 0) << at;
+        EXPECT_EQ(std::memcmp(&a->bounds, &b->bounds, sizeof a->bounds), 0) << at;
+        EXPECT_EQ(std::memcmp(&a->bounds3D, &b->bounds3D, sizeof a->bounds3D), 0) << at;
+        const Poinz *p = a->firstPoint, *q = b->firstPoint;
+        for (int i = 0; p && q; p = p->next, q = q->next, ++i) {
+            EXPECT_EQ(std::memcmp(&p->position, &q->position, sizeof p->position), 0) << at << " point " << i;
+            EXPECT_EQ(std::memcmp(&p->textureU, &q->textureU, sizeof p->textureU), 0) << at << " point " << i;
+            EXPECT_EQ(std::memcmp(&p->textureV, &q->textureV, sizeof p->textureV), 0) << at << " point " << i;
+        }
+        EXPECT_EQ(p == nullptr, q == nullptr) << at;
+        ExpectSameFacesBitForBit(a->firstChild, b->firstChild, at + " child");
+    }
+    EXPECT_EQ(a == nullptr, b == nullptr) << where;
+}
+
+// The read takes an object's face extent from the walk that checks its
+// points, and projects the points in lanes; the plain steps measure and
+// project each point again. Every kind (walls with their doors, windows and
+// dimensions, floors, roofs, rooms, texts, groups and their members) comes
+// out the same both ways, as do outlines whose lowest value is a zero of
+// either sign or is met twice, that are flat on an axis, that span just the
+// rounding noise on one, and those whose u or v lands past 0 or 1.
+TEST_F(ObjectSectionTest, FaceCoordinatesFromTheCheckingWalkAreThePlainOnes)
+{
+    BuildEveryKind(false);
+    Layer* layer = source->itsLayers;
+    const float z = -0.0f;
+    const std::vector<Vector3> outlines[] = {
+        {{0, 0, 0}, {z, 0, z}, {10, 0, 10}, {z, 0, 5}},
+        {{z, 0, z}, {0, 0, 0}, {10, z, 10}},
+        {{5, -8, 0}, {5, -8, 20}, {5, 0, 20}, {5, 0, 0}},
+        {{0, 0, 0}, {20, 0.004f, 0}, {20, 0, 10}},
+        {{7, -3, 9}},
+        {{-3, 2, -1e5f}, {1e5f, -2, 3}, {-3, 2, 1e5f}},
+        {{0, 0, 0}, {z, 0, 5}, {0, 0, 10}},
+        {{0, 0, 0}, {10, 0.005f, 0}, {10, 0, 10}},
+    };
+    for (const int16_t type : {kFloorObj, kClosedPolygonObj, kRoofObj, kStandardTextObj}) {
+        for (const std::vector<Vector3>& outline : outlines) {
+            Objex* o = CreateObject(type, 1, 1, RGBColor{}, RGBColor{}, 1.0f, 6, 0, FloatRect{}, nullptr, nullptr,
+                                    nullptr, layer, nullptr);
+            ASSERT_NE(o, nullptr);
+            for (const Vector3& v : outline)
+                AppendPointToObject(CreatePointAt(v.x, v.y, v.z, o), o);
+            AppendObjectToLayer(o, layer);
+        }
+    }
+    const Bytes bytes = WriteSource(11200);
+    DocumentModel* measured = ReadIntoNewDocument(bytes, 11200);
+    DocumentModel* plain = nullptr;
+    {
+        ScopedPlainFaceExtents steps;
+        plain = ReadIntoNewDocument(bytes, 11200);
+    }
+    const Layer *a = measured->itsLayers, *b = plain->itsLayers;
+    for (; a && b; a = a->next, b = b->next)
+        ExpectSameFacesBitForBit(a->firstObject, b->firstObject, std::string("layer ") + a->name);
+    EXPECT_EQ(a == nullptr, b == nullptr);
+}
+
+// A tool's read of an object may move its points after the host's read has
+// checked them: their coordinates are then measured from where they are.
+Objex* ReadMovedAlong(Layer* layer, bool append)
+{
+    Objex* object = HostReadAnObject(layer, append);
+    for (Poinz* p = object ? object->firstPoint : nullptr; p; p = p->next)
+        p->position.x = p->position.x * 3.0f + 40.0f;
+    return object;
+}
+
+TEST_F(ObjectSectionTest, FaceCoordinatesFollowPointsAToolsReadMoves)
+{
+    for (int i = 0; i < 4; ++i)
+        AddTop(i % 2 ? kFloorObj : kClosedPolygonObj, source->itsLayers, i + 1);
+    const Bytes bytes = WriteSource(11200);
+    ScopedReplacement<Objex*(Layer*, bool)> moved(ReadAnObject, &ReadMovedAlong);
+    DocumentModel* target = ReadIntoNewDocument(bytes, 11200);
+    gCurDocument = target;
+    int checked = 0;
+    for (Objex* o = target->itsLayers->firstObject; o; o = o->next, ++checked) {
+        std::vector<float> read;
+        for (const Poinz* p = o->firstPoint; p; p = p->next)
+            read.insert(read.end(), {p->textureU, p->textureV});
+        const FloatRect bounds = o->uvBounds;
+        SetTextureFaceUV(o);
+        EXPECT_EQ(std::memcmp(&bounds, &o->uvBounds, sizeof bounds), 0) << checked;
+        auto at = read.begin();
+        for (const Poinz* p = o->firstPoint; p && at != read.end(); p = p->next, at += 2) {
+            EXPECT_EQ(at[0], p->textureU) << checked;
+            EXPECT_EQ(at[1], p->textureV) << checked;
+        }
+    }
+    EXPECT_EQ(checked, 4);
+}
+
 // A point coordinate that is not a number or beyond a million either way
 // makes an object invalid, as the three comparisons say, at the edges too;
 // the values after the position do not count.
@@ -495,6 +600,15 @@ TEST_F(ObjectSectionTest, PointCoordinatesBeyondAMillionOrNotANumberMakeAnObject
             for (Poinz* p = object->firstPoint; p; p = p->next)
                 p->outTangent.x = nan;
             EXPECT_EQ(IsObjectPointValuesInvalid(object), plain);
+            // The walk that also measures the extent answers the same, and
+            // measures only what it finds valid.
+            FaceExtent extent{};
+            bool measured = true;
+            EXPECT_EQ(IsObjectPointValuesInvalid(object, &extent, &measured), plain);
+            EXPECT_EQ(measured, !plain);
+            // Reversed, the odd point is the first one.
+            std::swap(object->firstPoint->position, object->firstPoint->next->position);
+            EXPECT_EQ(IsObjectPointValuesInvalid(object, &extent, &measured), plain);
             DeleteObj(object);
         }
     }
