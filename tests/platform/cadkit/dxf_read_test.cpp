@@ -226,3 +226,11 @@ TEST(CadkitDxfBlocks, ABlockThatInsertsItselfDrawsOnce)
     sink.DrawModelSpace();
     EXPECT_EQ(sink.Kinds(), "push polyline pop");
 }
+
+// Ellipses, splines, multiline texts and hatches come back from an R12 file
+// as their stand-ins: the round-trip check takes them as such and still holds
+// the stand-ins written again against themselves.
+TEST(CadkitDxfRoundTripCheck, KindsWrittenAsTheirR12StandInsPassTheCheck)
+{
+    EXPECT_EQ(DxfRoundTripFault(*VariedDrawing()), "");
+}

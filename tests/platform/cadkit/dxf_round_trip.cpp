@@ -2,6 +2,7 @@
 
 #include "platform/cadkit/error.h"
 #include "platform/cadkit/files.h"
+#include "platform/cadkit/r12_shapes.h"
 #include "tests/platform/cadkit/recording_sink.h"
 
 #include <cmath>
@@ -64,6 +65,16 @@ std::string KindsDrawn(Database& drawing)
     return sink.Kinds();
 }
 
+// Whether the drawing holds a kind that R12 has no entity for: such an
+// entity comes back from an R12 file as its stand-ins, drawn as other kinds.
+bool HoldsR12StandIns(const Database& drawing)
+{
+    for (Handle handle = 1; handle < drawing.handseed(); ++handle)
+        if (const DbObject* object = drawing.getObject(handle); object && NeedsR12StandIn(object->type()))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::string DxfRoundTripFault(Database& drawing)
@@ -80,8 +91,10 @@ std::string DxfRoundTripFault(Database& drawing)
             return name + ": a written file does not read back: " + error.what();
         }
         // Every entity written reads back as itself (texts and colours may
-        // change to what the version holds).
-        if (first.skippedEntities == 0 && !kinds.empty() && KindsDrawn(*once) != kinds)
+        // change to what the version holds), but for those written as their
+        // R12 stand-ins.
+        const bool standIns = version == Version::R12 && HoldsR12StandIns(drawing);
+        if (first.skippedEntities == 0 && !kinds.empty() && !standIns && KindsDrawn(*once) != kinds)
             return name + ": read back as other entities (" + kinds + " | " + KindsDrawn(*once) + ")";
         if (again.skippedEntities != 0)
             return name + ": entities read back from a written file are not written again";
