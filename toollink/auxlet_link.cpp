@@ -162,7 +162,10 @@ bool AuxletNotificationListener::listen()
     listening_ = bus.connect(QString(), QString::fromLatin1(kAuxletLinkPath),
                              QString::fromLatin1(kAuxletLinkInterface), QString::fromLatin1(kAuxletLinkSignal), this,
                              SLOT(receive(QString, QVariantMap, QDBusMessage)));
-    return listening_;
+    // The bus is asked to route the signals without waiting for its answer:
+    // a round trip makes sure it has taken the request, so a notification
+    // sent by another program from now on reaches this one.
+    return listening_ && SyncWithSessionBus();
 }
 
 std::optional<int64_t> AuxletNotificationListener::senderProcessID(const QString& sender)
