@@ -33,6 +33,7 @@ RGBColor gPrevPlaneColor;
 bool gFinalPolygonsWhole;
 int8_t gWalkPolygonsFilled;
 bool gFinalSurfacesBatched;
+bool gHoleMarksDrawnAsSurfaces;
 
 namespace {
 // The start-up values of the globals above, set again by every ResetEngineGlobals.
@@ -44,6 +45,7 @@ void ResetFinalRenderersGlobals()
     gFinalPolygonsWhole = false;
     gWalkPolygonsFilled = -1;
     gFinalSurfacesBatched = true;
+    gHoleMarksDrawnAsSurfaces = false;
 }
 [[maybe_unused]] const bool sGlobalsRegistered = [] {
     ResetFinalRenderersGlobals();
@@ -817,6 +819,62 @@ void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
     }
 }
 
+// Gathers a hole outline into the open batch as RenderFinalMember would
+// (the same corners and triangles) but without their colours, which a mark
+// drawn with colour writes off does not need.
+// False, having drawn nothing, when RenderFinalMember would not gather it.
+bool GatherStencilMark(PlaneObject& hole, const DocState& s)
+{
+    if (!sBatch.open || !FinalDrawsPlainSurface(hole, 0) || IsCurvedPatch(hole))
+        return false;
+    FixUnsetScale(hole.surfaceMaterial);
+    FixUnsetScale(hole.faceMaterial);
+    bool plainVertices = false;
+    const PaletteResolved palette = ResolvePaletteTexture(MaterialInUse(hole).textureID);
+    const int32_t texture = FinalTexture(palette.textureID, s, plainVertices);
+    const int16_t style = s.renderStyle;
+    if (texture != 0 || (DrawsEdgeFlags(style) && !plainVertices) || !PolygonsFilled(style) ||
+        (!sBatch.current && glIsEnabled(GL_ALPHA_TEST)))
+        return false;
+    if (!sBatch.current)
+        BindFinalTexture(0, 0.0f);
+    for (const Plane* plane = hole.firstPlane; plane; plane = plane->next) {
+        if (!plane->vertices || plane->vertexCount <= 0)
+            continue;
+        sBatch.normal = plane->normal;
+        sBatch.current = true;
+        const int32_t count = plane->vertexCount;
+        if (count < 3)
+            continue;
+        const auto base = static_cast<GLuint>(sBatch.vertices.size());
+        for (int32_t i = 0; i < count; ++i) {
+            const PlaneVertex& v = plane->vertices[i];
+            sBatch.vertices.push_back(BatchVertex{v.x, -v.y, v.z, {}});
+        }
+        for (GLuint j = 1; j + 1 < static_cast<GLuint>(count); ++j) {
+            sBatch.triangles.push_back(base + j);
+            sBatch.triangles.push_back(base + j + 1);
+            sBatch.triangles.push_back(base);
+        }
+    }
+    const int16_t code = hole.surfaceCode;
+    if (code != 63 && code != 64 && code != 132)
+        gPrevPlaneColor = kNoCarriedColor;
+    return true;
+}
+
+// Whether RenderFinalMember draws anything of the plane object: a plain
+// surface with a polygon of at least one corner.
+bool DrawsAPolygon(const PlaneObject& object)
+{
+    if (!FinalDrawsPlainSurface(object, 0))
+        return false;
+    for (const Plane* plane = object.firstPlane; plane; plane = plane->next)
+        if (plane->vertices && plane->vertexCount > 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void PrefetchFinalSurfacesAfter(const PlaneObject& object)
@@ -877,6 +935,21 @@ void RenderGLPlaneObject(PlaneObject* object, int16_t allowExcavation)
         return;
     }
     RenderFinalMember(object, allowExcavation, Kind::Plain);
+}
+
+void RenderGLStencilMarks(PlaneObject* holes)
+{
+    const DocState* settings = CurrentDocState();
+    // The last outline that draws goes as any surface, and so leaves the
+    // colour and normal current that the walk would.
+    const PlaneObject* last = nullptr;
+    if (settings && !gHoleMarksDrawnAsSurfaces)
+        for (const PlaneObject* hole = holes; hole; hole = hole->next)
+            if (DrawsAPolygon(*hole))
+                last = hole;
+    for (PlaneObject* hole = holes; hole; hole = hole->next)
+        if (hole == last || !last || !GatherStencilMark(*hole, *settings))
+            RenderGLPlaneObject(hole, 0);
 }
 
 void RenderGLAutoGenPlaneObject(PlaneObject* object, int16_t allowExcavation)

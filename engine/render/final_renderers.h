@@ -84,6 +84,14 @@ bool FinalShadesCornersAlone(const PlaneObject& object, const DocState& settings
 // asks while it draws this one, since after a frame's rasterizing and read
 // back the scene is no longer in the cache.
 void PrefetchFinalSurfacesAfter(const PlaneObject& object);
+// A holed face's hole outlines into the stencil while colour and depth
+// writes are off: the pixels RenderGLPlaneObject marks for each, but an
+// outline it would gather goes without the colours of its corners, which
+// cost the most of it and show nowhere; the last outline drawn goes whole,
+// so that the colour and normal left current are the same. Set, each outline
+// goes through RenderGLPlaneObject; the comparison tests draw both ways.
+extern bool gHoleMarksDrawnAsSurfaces;
+void RenderGLStencilMarks(PlaneObject* holes);
 void RenderGLAutoGenPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RenderGLTrimPlaneObject(PlaneObject* object, int16_t allowExcavation);
 void RenderFacetPlaneObject(PlaneObject* object);

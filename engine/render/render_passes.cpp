@@ -343,11 +343,11 @@ template <typename Draw>
 void DrawHoledSurface(PlaneObject* object, const DocState& s, bool realTime, Draw drawSurface)
 {
     BeginStencilMarks(gCurrentStencilValue);
-    for (PlaneObject* hole = object->childPlanes; hole; hole = hole->next) {
-        if (realTime)
+    if (realTime) {
+        for (PlaneObject* hole = object->childPlanes; hole; hole = hole->next)
             RTRenderGLPlaneObject(hole, 0);
-        else
-            RenderGLPlaneObject(hole, 0);
+    } else {
+        RenderGLStencilMarks(object->childPlanes);
     }
     if (!realTime)
         SmoothAndDithered();

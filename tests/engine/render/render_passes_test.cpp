@@ -1,10 +1,12 @@
 #include "engine/render/render_passes.h"
 
 #include "engine/construct3d/scene_list.h"
+#include "engine/model/document_lists.h"
 #include "engine/model/render_flags.h"
 #include "engine/model/render_hooks.h"
 #include "engine/model/shell_services.h"
 #include "engine/render/final_renderers.h"
+#include "engine/render/hole_cutting.h"
 #include "engine/render/material_rules.h"
 #include "engine/render/render_interrupt.h"
 #include "engine/render/selection_names.h"
@@ -1066,21 +1068,32 @@ class CutHolesTest : public RenderPassesTest {
 protected:
     static constexpr int kSize = 256;
 
+    using Outline = std::vector<std::array<float, 2>>;
+
     // A polygon in the plane through `origin` spanned by e1 and e2.
-    PlaneObject* InPlane(const std::vector<std::array<float, 2>>& outline, const std::array<float, 3>& origin,
+    PlaneObject* InPlane(const Outline& outline, const std::array<float, 3>& origin, const std::array<float, 3>& e1,
+                         const std::array<float, 3>& e2, uint16_t grey)
+    {
+        return InPlane(std::vector<Outline>{outline}, origin, e1, e2, grey);
+    }
+
+    // One plane object of several polygons in that plane.
+    PlaneObject* InPlane(const std::vector<Outline>& polygons, const std::array<float, 3>& origin,
                          const std::array<float, 3>& e1, const std::array<float, 3>& e2, uint16_t grey)
     {
         PlaneObject* object = CreatePlaneObject();
-        const auto count = static_cast<int32_t>(outline.size());
-        auto* v = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * outline.size()));
-        for (int32_t i = 0; i < count; ++i) {
-            const auto [s, t] = outline[size_t(i)];
-            v[i] = {origin[0] + s * e1[0] + t * e2[0], origin[1] + s * e1[1] + t * e2[1],
-                    origin[2] + s * e1[2] + t * e2[2], 0, (s + 1.2f) / 2.4f, (t + 1.2f) / 2.4f};
-        }
         const float nx = e1[1] * e2[2] - e1[2] * e2[1], ny = e1[2] * e2[0] - e1[0] * e2[2],
                     nz = e1[0] * e2[1] - e1[1] * e2[0];
-        AppendPlane(v, count, nx, ny, nz, object);
+        for (const Outline& outline : polygons) {
+            const auto count = static_cast<int32_t>(outline.size());
+            auto* v = static_cast<PlaneVertex*>(std::malloc(sizeof(PlaneVertex) * outline.size()));
+            for (int32_t i = 0; i < count; ++i) {
+                const auto [s, t] = outline[size_t(i)];
+                v[i] = {origin[0] + s * e1[0] + t * e2[0], origin[1] + s * e1[1] + t * e2[1],
+                        origin[2] + s * e1[2] + t * e2[2], 0, (s + 1.2f) / 2.4f, (t + 1.2f) / 2.4f};
+            }
+            AppendPlane(v, count, nx, ny, nz, object);
+        }
         object->faceColor = RGBColor{grey, grey, static_cast<uint16_t>(grey / 2)};
         object->surfaceCode = 8;
         object->baseObject = object->actualObject = object->ownerObject = &wallObject;
@@ -1088,7 +1101,7 @@ protected:
         return object;
     }
 
-    static std::vector<std::array<float, 2>> Box(float s0, float t0, float s1, float t1)
+    static Outline Box(float s0, float t0, float s1, float t1)
     {
         return {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
     }
@@ -1289,6 +1302,120 @@ TEST_F(CutHolesTest, CutFacesDrawWhatTheStencilMarksDraw)
             EXPECT_GE(colours.size(), withTexture ? 6u : 5u) << label;
         }
     glDeleteTextures(1, &checker);
+}
+
+// Hole outlines that lie off their face's plane keep the stencil marks. The
+// final walk gathers such marks without colours; the frame (colour, depth
+// and stencil) and the colour, normal and texturing left current must be
+// what drawing each outline as a surface gives: outlines that come as
+// triangles sharing their corners (as the scene builds them), with a polygon
+// of two corners, one textured (drawn at once), the face's trim across a
+// hole, outlines left out (no object) after the last one drawn, and a face
+// left out, after which the last outline's colour stays current.
+TEST_F(CutHolesTest, HoleMarksGatheredWithoutColoursMarkWhatSurfacesMark)
+{
+    frame = std::make_unique<LiveViewFrameBuffer>(kSize, kSize);
+    ASSERT_TRUE(frame->IsValid());
+    frame->Bind();
+    // A custom texture, drawn under the alpha test: its clear texels mark
+    // nothing.
+    constexpr GLuint kCutOutTexture = kFirstCustomTextureID + 7;
+    glBindTexture(GL_TEXTURE_2D, kCutOutTexture);
+    const GLubyte texels[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 0}, {0, 0, 255, 0}, {255, 255, 0, 255}};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    actual.layer = firstFloor;
+    settings->lightIntensity = 30000.0f;
+
+    enum Extra { kNone = 0, kTextured = 1, kTrim = 2, kLeftOutAfter = 4, kFaceLeftOut = 8 };
+    const struct Case {
+        const char* name;
+        int extras;
+    } cases[] = {{"triangulated outlines", kNone},
+                 {"a textured outline", kTextured},
+                 {"the trim across a hole", kTrim},
+                 {"outlines left out after the last", kLeftOutAfter},
+                 {"the face left out", kFaceLeftOut},
+                 {"everything", kTextured | kTrim | kLeftOutAfter}};
+    const std::array<float, 3> e1{1.0f, 0.0f, 0.3f}, e2{0.0f, 1.0f, 0.0f};
+    // A hexagon as the scene's openings are, cut into a fan of triangles.
+    const auto hexagon = [](float s, float t) {
+        const Outline corners{{s, t},           {s + 0.2f, t},        {s + 0.3f, t + 0.1f},
+                              {s + 0.3f, t + 0.3f}, {s + 0.2f, t + 0.4f}, {s, t + 0.4f}};
+        std::vector<Outline> fan;
+        for (size_t j = 1; j + 1 < corners.size(); ++j)
+            fan.push_back({corners[0], corners[j], corners[j + 1]});
+        return fan;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gRenderHooks.DeleteSceneDisplayList();
+        DeletePlaneObjectChain(scene.first);
+        scene = PlaneObjectList{};
+        Add(InPlane(Box(-1.2f, -1.2f, 1.2f, 1.2f), {0, 0, -0.8f}, {1, 0, 0}, {0, 1, 0}, 30000));
+        PlaneObject* face = Add(InPlane(Box(-0.9f, -0.8f, 0.9f, 0.8f), {0, 0, 0}, e1, e2, 60000));
+        // The outlines lie 0.1 in front of the face, so it cannot be cut.
+        PlaneObjectList holes;
+        int n = 0;
+        const auto hole = [&](const std::vector<Outline>& polygons, float s) {
+            PlaneObject* outline = InPlane(polygons, {0, 0, 0.1f}, e1, e2, 0);
+            const int k = n++;
+            outline->faceColor = RGBColor{static_cast<uint16_t>(9000 + 7000 * k), static_cast<uint16_t>(4000 * k),
+                                          static_cast<uint16_t>(50000 - 5000 * s)};
+            LinkPlaneObject(holes, outline);
+            return outline;
+        };
+        hole(hexagon(-0.7f, -0.6f), 0);
+        std::vector<Outline> withTwoCorners = hexagon(-0.2f, -0.6f);
+        withTwoCorners.insert(withTwoCorners.begin() + 1, Outline{{-0.1f, -0.5f}, {0.0f, -0.4f}});
+        hole(withTwoCorners, 1);
+        if (c.extras & kTextured) {
+            PlaneMaterial& material = hole({Box(0.3f, -0.6f, 0.6f, -0.2f)}, 2)->faceMaterial;
+            material.textureID = static_cast<int32_t>(kCutOutTexture);
+            material.textureScale = {100, 100};
+            material.textureRepeatU = material.textureRepeatV = 12.0f;
+        }
+        hole(hexagon(-0.5f, 0.1f), 3);
+        hole({Box(0.2f, 0.1f, 0.7f, 0.6f)}, 4);
+        if (c.extras & kLeftOutAfter)
+            for (float s : {-0.8f, 0.4f})
+                hole(hexagon(s, 0.3f), 5)->actualObject = nullptr;
+        face->childPlanes = holes.first;
+        if (c.extras & kTrim)
+            face->attachmentPlanes = InPlane(Box(-0.85f, -0.05f, 0.85f, 0.2f), {0, 0, 0.05f}, e1, e2, 20000);
+        if (c.extras & kFaceLeftOut)
+            face->actualObject = nullptr;
+        ASSERT_EQ(HolesCutFromFace(*face), nullptr);
+
+        struct State {
+            std::array<GLfloat, 4> colour{};
+            std::array<GLfloat, 3> normal{};
+            GLboolean textured = GL_FALSE;
+            bool operator==(const State&) const = default;
+        };
+        const auto draw = [&](bool asSurfaces) {
+            gHoleMarksDrawnAsSurfaces = asSurfaces;
+            gCurrentStencilValue = 2;
+            Camera();
+            RenderGLPlaneObjects(scene.first);
+            gHoleMarksDrawnAsSurfaces = false;
+            State state;
+            glGetFloatv(GL_CURRENT_COLOR, state.colour.data());
+            glGetFloatv(GL_CURRENT_NORMAL, state.normal.data());
+            state.textured = glIsEnabled(GL_TEXTURE_2D);
+            return std::pair{Read(), state};
+        };
+        const auto [surfaces, surfacesState] = draw(true);
+        const auto [marks, marksState] = draw(false);
+        EXPECT_TRUE(marks.colour == surfaces.colour);
+        EXPECT_TRUE(marks.depth == surfaces.depth);
+        EXPECT_TRUE(marks.stencil == surfaces.stencil);
+        EXPECT_TRUE(marksState == surfacesState);
+        // The holes show the face behind, and the face is there.
+        const std::set<uint32_t> colours(marks.colour.begin(), marks.colour.end());
+        EXPECT_GE(colours.size(), (c.extras & kFaceLeftOut) ? 2u : 3u);
+    }
+    glDeleteTextures(1, &kCutOutTexture);
 }
 
 }  // namespace
