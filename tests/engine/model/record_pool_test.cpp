@@ -238,7 +238,7 @@ TEST(RecordPoolTest, LettingADesignGoMatchesGivingBackEachRecord)
         std::size_t otherEvery;  // every n-th belongs to another design (0: none)
         bool roomReused;  // taking as many again fits in the blocks held
     };
-    // A block holds some 320 points.
+    // A block holds some 340 points.
     const Case cases[] = {{"alone, several blocks", 3 * RecordPool::kBlockBytes / sizeof(Poinz) + 9, 0, true},
                           {"sharing its blocks", 3 * RecordPool::kBlockBytes / sizeof(Poinz) + 9, 7, false},
                           {"only in the block at hand", 300, 0, true},
