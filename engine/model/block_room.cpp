@@ -93,7 +93,7 @@ void* BlockRoom::Take()
     }
     if (void* block = NewStretch(room))
         return block;
-    return std::malloc(kBlockBytes);
+    return std::aligned_alloc(kBlockBytes, kBlockBytes);
 }
 
 void BlockRoom::GiveBack(void* block)

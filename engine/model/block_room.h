@@ -13,7 +13,7 @@
 // reading the new one, and the next open takes that room again without the
 // system clearing it afresh. The others go back to the system, so that once
 // nothing is in use nothing is held. Where no stretch can be had, a block is
-// the heap's. Main thread only, as the pools.
+// the heap's, aligned all the same. Main thread only, as the pools.
 
 #include <cstddef>
 

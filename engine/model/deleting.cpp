@@ -437,12 +437,14 @@ template <Leaves kLeaves>
     for (Poinz* point = object->firstPoint; point;) {
         Poinz* next = point->next;
         if (kLeaves != Leaves::kRoomOnly && next) {
-            // The lines its freeing reads: its start (given back through
-            // it), its link and a wall point's trims; the other lines of a
-            // point are not read. (Not in a small design freed whole, which
-            // stays in the cache.)
+            // The lines its freeing reads: its link, a wall point's trims
+            // and, where it is given back for reuse, its start (linked
+            // through it; room let go is not written); the other lines of
+            // a point are not read. (Not in a small design freed whole,
+            // which stays in the cache.)
             const char* const bytes = reinterpret_cast<const char*>(next);
-            __builtin_prefetch(bytes);
+            if constexpr (kLeaves == Leaves::kEmptyObject)
+                __builtin_prefetch(bytes);
             __builtin_prefetch(bytes + offsetof(Poinz, next));
             if (trims) {
                 __builtin_prefetch(bytes + offsetof(Poinz, leftTrim));

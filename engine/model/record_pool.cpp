@@ -78,7 +78,7 @@ void* RecordPool::TakeAny()
         lent_ = LinkAt(record, lentLink_);
         return record;
     }
-    return ::operator new(slotSize_ - kPrefix, std::nothrow);
+    return ::operator new(slotSize_, std::nothrow);
 }
 
 void RecordPool::GiveBackAny(void* record) { ::operator delete(record); }
@@ -187,7 +187,7 @@ void RecordPool::GiveBackAnyStep(void* record)
 {
     if (!record)
         return;
-    Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
+    Block* block = BlockOf(record);
     AskForLater(block, record);
     if (--block->live == 0 && block != current_) {
         if (block == recent_)

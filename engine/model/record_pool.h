@@ -31,7 +31,10 @@
 
 class RecordPool {
 public:
-    // Records are aligned to 8 bytes (each is preceded by its block's address).
+    // Records are aligned to 8 bytes. A record's block is found from its
+    // address alone (blocks are aligned to their size): nothing is kept
+    // beside a record, so a point fills its three lines exactly and letting
+    // a record go reads none of its own lines.
     constexpr explicit RecordPool(std::size_t recordSize)
         : slotSize_(SlotSize(recordSize)),
           capacity_(static_cast<uint32_t>((kBlockBytes - kHeaderBytes) / slotSize_)),
@@ -92,7 +95,7 @@ public:
         static_assert(!std::is_void_v<Record>);
 #ifndef DOMISTO_POOL_USES_HEAP
         if (record) {
-            Block* block = *reinterpret_cast<Block**>(reinterpret_cast<char*>(record) - kPrefix);
+            Block* block = BlockOf(record);
             if (block->live > 1 && block != current_) {
                 if constexpr (kAskAhead)
                     AskRecordLater<SlotSize(sizeof(Record))>(block, record);
@@ -141,11 +144,10 @@ public:
     static constexpr std::size_t kBlockBytes = 64 * 1024;
 
 private:
-    static constexpr std::size_t kPrefix = 8;
+    static constexpr std::size_t kAlign = 8;
     static constexpr std::size_t kHeaderBytes = 64;
 
-    // The header of a block; the slots follow it. Each slot starts with the
-    // address of its block, then the record.
+    // The header of a block; the slots follow it, one record each.
     struct Block {
         Block* prev;
         Block* next;
@@ -162,11 +164,21 @@ private:
 
     static constexpr std::size_t SlotSize(std::size_t recordSize)
     {
-        return kPrefix + (recordSize + kPrefix - 1) / kPrefix * kPrefix;
+        return (recordSize + kAlign - 1) / kAlign * kAlign;
     }
-    // One line more than the record's size in lines, since a record seldom
-    // starts a line.
-    static constexpr std::size_t AskLines(std::size_t slotSize) { return (slotSize - kPrefix + 63) / 64 + 1; }
+    // The record's size in lines where every slot starts a line (the header
+    // fills one), else one line more, since such a record seldom does.
+    static constexpr std::size_t AskLines(std::size_t slotSize)
+    {
+        static_assert(kHeaderBytes % 64 == 0);
+        return slotSize % 64 == 0 ? slotSize / 64 : (slotSize + 63) / 64 + 1;
+    }
+    // The block a record was taken from (BlockRoom gives blocks aligned to
+    // their size, and a record never starts a block: its header does).
+    [[gnu::always_inline]] static Block* BlockOf(const void* record)
+    {
+        return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(record) & ~uintptr_t{kBlockBytes - 1});
+    }
 
     void* TakeAny();
     void GiveBackAny(void* record);
@@ -184,7 +196,7 @@ private:
     {
 #ifndef DOMISTO_POOL_USES_HEAP
         if (record) {
-            Block* block = *reinterpret_cast<Block**>(static_cast<char*>(record) - kPrefix);
+            Block* block = BlockOf(record);
             if (block->listed == kWithRoom && block->live > 1) {
                 if constexpr (kSlot == 0)
                     AskForLater(block, record);
@@ -205,10 +217,9 @@ private:
     void* Carve(Block* block)
     {
         char* slot = reinterpret_cast<char*>(block) + kHeaderBytes + block->carved * slotSize_;
-        *reinterpret_cast<Block**>(slot) = block;
         ++block->carved;
         ++block->live;
-        return slot + kPrefix;
+        return slot;
     }
     void Unlist(Block* block);
     void List(Block* block, uint8_t list);

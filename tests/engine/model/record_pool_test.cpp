@@ -116,7 +116,8 @@ TEST(RecordPoolTest, TheRecordGivenBackLastIsTakenFirst)
 #if !defined(__SANITIZE_ADDRESS__)
     RecordPool pool(sizeof(Poinz));
     std::vector<void*> live;
-    for (std::size_t i = 0; i < 3 * RecordPool::kBlockBytes / sizeof(Poinz); ++i)
+    // A few records past three blocks' worth: the last two lie in the block at hand.
+    for (std::size_t i = 0; i < 3 * RecordPool::kBlockBytes / sizeof(Poinz) + 9; ++i)
         live.push_back(pool.Take());
     ASSERT_GE(pool.BlockCount(), 3u);
     // From the first block, a middle one and the one taken from now.
@@ -237,7 +238,7 @@ TEST(RecordPoolTest, LettingADesignGoMatchesGivingBackEachRecord)
         std::size_t otherEvery;  // every n-th belongs to another design (0: none)
         bool roomReused;  // taking as many again fits in the blocks held
     };
-    // A block holds some 320 points.
+    // A block holds some 340 points.
     const Case cases[] = {{"alone, several blocks", 3 * RecordPool::kBlockBytes / sizeof(Poinz) + 9, 0, true},
                           {"sharing its blocks", 3 * RecordPool::kBlockBytes / sizeof(Poinz) + 9, 7, false},
                           {"only in the block at hand", 300, 0, true},
