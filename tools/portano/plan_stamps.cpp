@@ -1,6 +1,7 @@
 #include "tools/portano/plan_stamps.h"
 
 #include "engine/plan/plan_painter.h"
+#include "tools/portano/stamp_runs.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -23,13 +24,7 @@
 // reads a few pictures again and again.
 struct StampPixels {
     QImage picture;
-    struct Run {
-        int y;
-        int x;
-        int length;
-        // The run's first pixel in the picture's bits.
-        const QRgb* source;
-    };
+    using Run = StampRun;
     std::vector<Run> runs;
 };
 
@@ -722,18 +717,7 @@ void PageFills::copyRuns(const Write& w, int from, int to, std::uint32_t* runAt)
     if (w.rect.left() >= writable_.left() && w.rect.right() <= writable_.right()) {
         // Across the writable area: no run is cut (most pieces).
         unsigned char* const corner = bits_ + at.y() * stride_ + static_cast<long long>(at.x()) * sizeof(QRgb);
-        for (; i < count && runs[i].y <= last; ++i) {
-            const StampPixels::Run& run = runs[i];
-            auto* out = reinterpret_cast<QRgb*>(corner + run.y * stride_) + run.x;
-            // Most runs of a label are a few pixels: a call costs more.
-            if (run.length <= 8) {
-                for (int k = 0; k < run.length; ++k)
-                    out[k] = run.source[k];
-            } else {
-                std::memcpy(out, run.source, static_cast<std::size_t>(run.length) * sizeof(QRgb));
-            }
-        }
-        *runAt = static_cast<std::uint32_t>(i);
+        *runAt = static_cast<std::uint32_t>(WidestStampRunsWriter()(runs, i, count, last, corner, stride_));
         return;
     }
     for (; i < count && runs[i].y <= last; ++i)
