@@ -626,8 +626,11 @@ bool SameSegments(const WallSegmentTable& a, const WallSegmentTable& b)
 }
 
 // The segments of the layer's walls in wall and point order, in place of
-// what `table` held; the walls themselves in `walls` when given.
-void FillWallSegments(Layer* layer, WallSegmentTable& table, std::vector<Objex*>* walls)
+// what `table` held; the walls themselves in `walls` when given. Answers the
+// walls' wall dimensions when the walls are those a read kept.
+std::optional<std::span<const DeferredWallDimensions::KeptDimension>> FillWallSegments(Layer* layer,
+                                                                                      WallSegmentTable& table,
+                                                                                      std::vector<Objex*>* walls)
 {
     table.Clear();
     if (walls)
@@ -636,9 +639,10 @@ void FillWallSegments(Layer* layer, WallSegmentTable& table, std::vector<Objex*>
         KeptWallSegments(*kept, table, walls);
         if (DeferredWallDimensions::KeptWallsVerified())
             VerifyKeptWalls(layer, table, walls);
-        return;
+        return kept->dimensions;
     }
     WalkWallSegments(layer, table, walls);
+    return std::nullopt;
 }
 
 WallSegmentTable WallSegmentsOf(Layer* layer)
@@ -1077,13 +1081,14 @@ private:
 struct HeldSegments {
     WallSegmentTable segments;
     std::vector<Objex*> walls;
+    std::optional<std::span<const DeferredWallDimensions::KeptDimension>> keptDimensions;
     CrossingGrid grid{segments};
     // The grid is built at the first search: a pass over a layer without a
     // wall dimension searches nothing.
     bool indexed = false;
     void Fill(Layer* layer, bool listWalls)
     {
-        FillWallSegments(layer, segments, listWalls ? &walls : nullptr);
+        keptDimensions = FillWallSegments(layer, segments, listWalls ? &walls : nullptr);
         indexed = false;
     }
     CrossingGrid& Grid()
@@ -1121,6 +1126,11 @@ ScopedWallSegments::ScopedWallSegments(Layer* layer, bool listWalls)
 
 const std::vector<Objex*>* ScopedWallSegments::Walls() const { return listed_ ? &held_->walls : nullptr; }
 
+std::optional<std::span<const DeferredWallDimensions::KeptDimension>> ScopedWallSegments::KeptDimensions() const
+{
+    return listed_ ? held_->keptDimensions : std::nullopt;
+}
+
 ScopedWallSegments::~ScopedWallSegments()
 {
     if (!held_)
@@ -1128,6 +1138,7 @@ ScopedWallSegments::~ScopedWallSegments()
     // Nothing of the layer is kept but the room.
     held_->segments.Clear();
     held_->walls.clear();
+    held_->keptDimensions.reset();
     sHeld = nullptr;
     sSegmentsLayer = nullptr;
 }
