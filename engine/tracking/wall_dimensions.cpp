@@ -33,7 +33,7 @@ bool IsSkipped(const Poinz* u, const Poinz* v, const Poinz* skipA, const Poinz* 
 
 // The lines of a child that UpdateAttachedDimObject reads to find the
 // dimensions among a wall's children.
-void AskForChild(const Objex* child)
+[[gnu::always_inline]] inline void AskForChild(const Objex* child)
 {
     if (!child)
         return;
@@ -195,14 +195,16 @@ using ListedDimension = DeferredWallDimensions::KeptDimension;
 // dimension's own record, which the measure and the fit read and write
 // nearly all of; its attachment record and first point; the wall points the
 // record anchors to, and the dimension's second point; its third point.
-void AskForDimension(const Objex* dimension)
+// Inlined without fail: a call of one not inlined is dropped whole, as the
+// compiler takes a function that only asks for lines to do nothing.
+[[gnu::always_inline]] inline void AskForDimension(const Objex* dimension)
 {
     const char* bytes = reinterpret_cast<const char*>(dimension);
     for (std::size_t at = 0; at < sizeof(Objex); at += 64)
         __builtin_prefetch(bytes + at);
     __builtin_prefetch(bytes + sizeof(Objex) - 1);
 }
-void AskForRecordOf(const Objex* dimension)
+[[gnu::always_inline]] inline void AskForRecordOf(const Objex* dimension)
 {
     if (const auto* record = static_cast<const AttachmentRecord*>(dimension->typeData)) {
         __builtin_prefetch(record);
@@ -214,7 +216,7 @@ void AskForRecordOf(const Objex* dimension)
         __builtin_prefetch(&first->next);
     }
 }
-void AskForAnchorsOf(const Objex* dimension)
+[[gnu::always_inline]] inline void AskForAnchorsOf(const Objex* dimension)
 {
     if (const auto* record = static_cast<const AttachmentRecord*>(dimension->typeData)) {
         if (record->startPoint)
@@ -227,7 +229,7 @@ void AskForAnchorsOf(const Objex* dimension)
         __builtin_prefetch(&first->next->next);
     }
 }
-void AskForThirdOf(const Objex* dimension)
+[[gnu::always_inline]] inline void AskForThirdOf(const Objex* dimension)
 {
     if (const Poinz* first = dimension->firstPoint; first && first->next && first->next->next)
         __builtin_prefetch(&first->next->next->position);

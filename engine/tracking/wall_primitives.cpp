@@ -472,9 +472,11 @@ uint32_t KeyOf(const Poinz* point) { return static_cast<uint32_t>(reinterpret_ca
 // A large layer's walk waits on memory, on the list's links and on each
 // wall's point chain. Records a read made one after another sit at a steady
 // spacing, so the record that spacing predicts some steps on from `to` is
-// asked for early; a wrong guess costs only the fetch.
+// asked for early; a wrong guess costs only the fetch. (Inlined without
+// fail, as every helper that only asks for lines: the compiler drops a call
+// of one whole, taking it to do nothing.)
 template <typename Record>
-void FetchAheadOf(const Record* from, const Record* to, std::size_t offset)
+[[gnu::always_inline]] inline void FetchAheadOf(const Record* from, const Record* to, std::size_t offset)
 {
     constexpr uintptr_t kAhead = 8;
     const uintptr_t at = reinterpret_cast<uintptr_t>(to);
@@ -527,7 +529,7 @@ private:
     static constexpr std::size_t kObjects = 16, kPoints = 12, kResync = 4;
 
     // The lines the walk reads: the type and the link, a wall's first point.
-    static void AskForObject(const DeferredWallDimensions::Appended& entry)
+    [[gnu::always_inline]] static void AskForObject(const DeferredWallDimensions::Appended& entry)
     {
         const char* bytes = reinterpret_cast<const char*>(entry.object);
         __builtin_prefetch(bytes + offsetof(Objex, type));
@@ -535,7 +537,7 @@ private:
         if (entry.first)
             __builtin_prefetch(bytes + offsetof(Objex, firstPoint));
     }
-    static void AskForPoint(const Poinz* point)
+    [[gnu::always_inline]] static void AskForPoint(const Poinz* point)
     {
         if (!point)
             return;
