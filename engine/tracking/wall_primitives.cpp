@@ -1083,14 +1083,26 @@ private:
 struct HeldSegments {
     WallSegmentTable segments;
     std::vector<Objex*> walls;
-    std::optional<std::span<const DeferredWallDimensions::KeptDimension>> keptDimensions;
+    // The walls' dimensions when the walls are those a read kept, copied:
+    // the read's own list is not the pass's to hold while it measures.
+    std::vector<DeferredWallDimensions::KeptDimension> dimensions;
+    bool dimensionsKept = false;
     CrossingGrid grid{segments};
     // The grid is built at the first search: a pass over a layer without a
     // wall dimension searches nothing.
     bool indexed = false;
     void Fill(Layer* layer, bool listWalls)
     {
-        keptDimensions = FillWallSegments(layer, segments, listWalls ? &walls : nullptr);
+        const auto kept = FillWallSegments(layer, segments, listWalls ? &walls : nullptr);
+        dimensionsKept = false;
+        if (kept && listWalls) {
+            try {
+                dimensions.assign(kept->begin(), kept->end());
+                dimensionsKept = true;
+            } catch (const std::bad_alloc&) {
+                // The pass lists them from the walls instead.
+            }
+        }
         indexed = false;
     }
     CrossingGrid& Grid()
@@ -1130,7 +1142,9 @@ const std::vector<Objex*>* ScopedWallSegments::Walls() const { return listed_ ? 
 
 std::optional<std::span<const DeferredWallDimensions::KeptDimension>> ScopedWallSegments::KeptDimensions() const
 {
-    return listed_ ? held_->keptDimensions : std::nullopt;
+    if (!listed_ || !held_->dimensionsKept)
+        return std::nullopt;
+    return std::span<const DeferredWallDimensions::KeptDimension>(held_->dimensions);
 }
 
 ScopedWallSegments::~ScopedWallSegments()
@@ -1140,7 +1154,8 @@ ScopedWallSegments::~ScopedWallSegments()
     // Nothing of the layer is kept but the room.
     held_->segments.Clear();
     held_->walls.clear();
-    held_->keptDimensions.reset();
+    held_->dimensions.clear();
+    held_->dimensionsKept = false;
     sHeld = nullptr;
     sSegmentsLayer = nullptr;
 }
