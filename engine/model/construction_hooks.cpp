@@ -5,6 +5,7 @@
 #include "engine/model/hooks.h"
 #include "engine/model/layer_box_index.h"
 #include "engine/model/objects.h"
+#include "engine/model/type_data.h"
 
 #include <cstddef>
 #include <new>
@@ -178,6 +179,7 @@ Keeping sKeeping = Keeping::kNone;
 const Layer* sKeptLayer = nullptr;
 std::size_t sKeptCount = 0;
 std::vector<DeferredWallDimensions::KeptSegment> sKeptSegments;
+std::vector<DeferredWallDimensions::KeptDimension> sKeptDimensions;
 // The model's change stamp when the last object was kept, on any layer.
 uint64_t sKeptStamp = 0;
 bool sVerifyKeptWalls = false;
@@ -188,6 +190,7 @@ void StopKeeping()
     sKeptLayer = nullptr;
     sKeptCount = 0;
     sKeptSegments.clear();
+    sKeptDimensions.clear();
 }
 
 // Counts an object just noted, and takes a wall's segments.
@@ -212,6 +215,10 @@ void KeepObject(Objex* object)
         if (!v)
             break;
         sKeptSegments.push_back({object, u, v, u->position.x, u->position.z, v->position.x, v->position.z});
+    }
+    for (Objex* child = object->firstChild; child; child = child->next) {
+        if (child->type == kComponentObj && child->subtype == kWallDimensionComponent)
+            sKeptDimensions.push_back({child, object});
     }
 }
 
@@ -309,7 +316,7 @@ std::optional<DeferredWallDimensions::KeptWalls> DeferredWallDimensions::KeptWal
     const std::span<const Appended> objects(sAppended.data(), sKeptCount);
     if (!StillTheList(layer, objects))
         return std::nullopt;
-    return KeptWalls{objects, sKeptSegments};
+    return KeptWalls{objects, sKeptSegments, sKeptDimensions};
 }
 
 void DeferredWallDimensions::SetKeptWallsVerified(bool verified) { sVerifyKeptWalls = verified; }

@@ -147,12 +147,13 @@ public:
     static bool Noting() { return noting_; }
 
     // The walls a noting read kept on the first layer it kept an object on,
-    // with their segments taken as each wall was noted, while its points were
-    // still in the caches: the measurement reads them in place of a walk of
-    // the layer and its walls' points, all long gone from the caches in a
-    // large design. That rests on what a read does: the completion of an
-    // object changes only that object and its children, so a wall's points
-    // and links stand as they stood when it was noted. What is cheap is
+    // with their segments and wall dimensions taken as each wall was noted,
+    // while its points and children were still in the caches: the
+    // measurement reads them in place of a walk of the layer, its walls'
+    // points and children, all long gone from the caches in a large design.
+    // That rests on what a read does: the completion of an object changes
+    // only that object and its children, so a wall's points, children and
+    // links stand as they stood when it was noted. What is cheap is
     // checked: the layer's objects are still exactly those noted, link by
     // link (so none was added, dropped or moved, by the read or since), and
     // the model has not changed since the read noted its last object.
@@ -162,10 +163,17 @@ public:
         const Poinz* second;
         float x1, z1, x2, z2;
     };
+    // A wall dimension among a kept wall's children (as each wall was noted,
+    // when its children were still at hand too).
+    struct KeptDimension {
+        Objex* dimension;
+        Objex* wall;
+    };
     struct KeptWalls {
         // The layer's top-level objects; the walls are those with a first point.
         std::span<const Appended> objects;
         std::span<const KeptSegment> segments;  // in wall and point order
+        std::span<const KeptDimension> dimensions;  // in wall and child order
     };
     // For the owed measurement, before it changes anything: the walls of
     // `layer` as the read kept them, or nothing when they cannot be vouched

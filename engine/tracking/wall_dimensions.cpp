@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <span>
 #include <vector>
 
 namespace {
@@ -30,7 +33,7 @@ bool IsSkipped(const Poinz* u, const Poinz* v, const Poinz* skipA, const Poinz* 
 
 // The lines of a child that UpdateAttachedDimObject reads to find the
 // dimensions among a wall's children.
-void AskForChild(const Objex* child)
+[[gnu::always_inline]] inline void AskForChild(const Objex* child)
 {
     if (!child)
         return;
@@ -111,20 +114,31 @@ void ContinueWallDimTracking(const FloatPoint* list, float x1, float z1, float x
 
 void EndWallDimTracking(FloatPoint* list) { delete[] list; }
 
-float LimitWallDimension(float startX, float startZ, float* endX, float* endZ, Layer* layer, Poinz* skipA,
-                         Poinz* skipB)
+namespace {
+// LimitWallDimension answering the wall crossed (null when none), whose
+// record a caller reads only when it needs the thickness: in a large layer
+// that wall is one more wait on memory.
+const Objex* LimitToNearestWall(float startX, float startZ, float* endX, float* endZ, Layer* layer,
+                                const Poinz* skipA, const Poinz* skipB)
 {
-    const DocState* settings = CurrentDocState();
-    if (!settings || !endX || !endZ || !layer)
-        return 0.0f;
+    if (!CurrentDocState() || !endX || !endZ || !layer)
+        return nullptr;
     const auto crossing = FindNearestWallCrossing(startX, startZ, *endX, *endZ, layer, skipA, skipB);
     if (!crossing)
-        return 0.0f;
+        return nullptr;
     const FloatPoint end =
         PointTowardKeepingAxis(startX, startZ, crossing->x, crossing->z, std::max(10.0f, crossing->distance));
     *endX = end.floatH;
     *endZ = end.floatV;
-    return crossing->wall->penWidth;
+    return crossing->wall;
+}
+}  // namespace
+
+float LimitWallDimension(float startX, float startZ, float* endX, float* endZ, Layer* layer, Poinz* skipA,
+                         Poinz* skipB)
+{
+    const Objex* crossed = LimitToNearestWall(startX, startZ, endX, endZ, layer, skipA, skipB);
+    return crossed ? crossed->penWidth : 0.0f;
 }
 
 namespace {
@@ -150,11 +164,11 @@ void MeasureAttachedDim(Objex* dimension, Objex* wall)
     const float sinAcross = std::sin(angle);
     float ex = cx + cosAcross * ray;
     float ez = cz - sinAcross * ray;
-    const float crossedPen = LimitWallDimension(cx, cz, &ex, &ez, gCurDocument->itsCurLayer, a, b);
+    const Objex* crossed = LimitToNearestWall(cx, cz, &ex, &ez, gCurDocument->itsCurLayer, a, b);
     float measured = GetLineLength(cx, cz, ex, ez);
     if (measured < kFarCoordinate) {
         if (toFace)
-            measured -= ConvertWorldToScreen(crossedPen, settings, false) / 2.0f;
+            measured -= ConvertWorldToScreen(crossed ? crossed->penWidth : 0.0f, settings, false) / 2.0f;
         record->height = std::max(10.0f, measured);
     }
     // The fit places the third point along the same direction.
@@ -174,31 +188,35 @@ void MeasureDimensionsOfWall(Objex* wall)
 }
 
 // A wall dimension and its wall, as the measure of a large layer lists them.
-struct ListedDimension {
-    Objex* dimension;
-    Objex* wall;
-};
+using ListedDimension = DeferredWallDimensions::KeptDimension;
 
-// The lines that measuring a dimension waits on, asked for in three stages
+// The lines that measuring a dimension waits on, asked for in four stages
 // some dimensions ahead, each reading what the stage before asked for: the
-// dimension's record link and first point; the record and that point; the
-// wall points the record anchors to, and the dimension's second point.
-void AskForDimension(const Objex* dimension)
+// dimension's own record, which the measure and the fit read and write
+// nearly all of; its attachment record and first point; the wall points the
+// record anchors to, and the dimension's second point; its third point.
+// Inlined without fail: a call of one not inlined is dropped whole, as the
+// compiler takes a function that only asks for lines to do nothing.
+[[gnu::always_inline]] inline void AskForDimension(const Objex* dimension)
 {
     const char* bytes = reinterpret_cast<const char*>(dimension);
-    __builtin_prefetch(bytes + offsetof(Objex, typeData));
-    __builtin_prefetch(bytes + offsetof(Objex, firstPoint));
+    for (std::size_t at = 0; at < sizeof(Objex); at += 64)
+        __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + sizeof(Objex) - 1);
 }
-void AskForRecordOf(const Objex* dimension)
+[[gnu::always_inline]] inline void AskForRecordOf(const Objex* dimension)
 {
-    __builtin_prefetch(dimension->typeData);
+    if (const auto* record = static_cast<const AttachmentRecord*>(dimension->typeData)) {
+        __builtin_prefetch(record);
+        __builtin_prefetch(&record->flipped);
+    }
     if (const Poinz* first = dimension->firstPoint) {
         __builtin_prefetch(&first->position);
         __builtin_prefetch(&first->dimensionMethod);
         __builtin_prefetch(&first->next);
     }
 }
-void AskForAnchorsOf(const Objex* dimension)
+[[gnu::always_inline]] inline void AskForAnchorsOf(const Objex* dimension)
 {
     if (const auto* record = static_cast<const AttachmentRecord*>(dimension->typeData)) {
         if (record->startPoint)
@@ -206,8 +224,15 @@ void AskForAnchorsOf(const Objex* dimension)
         if (record->endPoint)
             __builtin_prefetch(&record->endPoint->position);
     }
-    if (const Poinz* first = dimension->firstPoint; first && first->next)
+    if (const Poinz* first = dimension->firstPoint; first && first->next) {
         __builtin_prefetch(&first->next->position);
+        __builtin_prefetch(&first->next->next);
+    }
+}
+[[gnu::always_inline]] inline void AskForThirdOf(const Objex* dimension)
+{
+    if (const Poinz* first = dimension->firstPoint; first && first->next && first->next->next)
+        __builtin_prefetch(&first->next->next->position);
 }
 
 // The wall dimensions among the walls' children, in wall and child order;
@@ -240,19 +265,13 @@ bool ListDimensions(const std::vector<Objex*>& listed, std::vector<ListedDimensi
     return true;
 }
 
-// The measure of a layer too large for the caches, in two walks: one lists
-// the dimensions, the other measures them with theirs asked for some steps
-// on. A measure changes only its own dimension, so measuring them once the
-// list is whole measures what the walk over the walls measures.
-void MeasureDimensionsOfListedWalls(const std::vector<Objex*>& listed)
+// Measures the listed dimensions in order, with what each waits on asked for
+// some dimensions on. A measure changes only its own dimension, so measuring
+// them once the list is whole measures what the walk over the walls
+// measures.
+void MeasureListedDimensions(std::span<const ListedDimension> dimensions)
 {
-    std::vector<ListedDimension> dimensions;
-    if (!ListDimensions(listed, &dimensions)) {
-        for (Objex* wall : listed)
-            MeasureDimensionsOfWall(wall);
-        return;
-    }
-    constexpr std::size_t kOwn = 6, kRecord = 4, kAnchors = 2;
+    constexpr std::size_t kOwn = 8, kRecord = 6, kAnchors = 4, kThird = 2;
     const std::size_t found = dimensions.size();
     for (std::size_t j = 0; j < found; ++j) {
         if (j + kOwn < found)
@@ -261,8 +280,38 @@ void MeasureDimensionsOfListedWalls(const std::vector<Objex*>& listed)
             AskForRecordOf(dimensions[j + kRecord].dimension);
         if (j + kAnchors < found)
             AskForAnchorsOf(dimensions[j + kAnchors].dimension);
+        if (j + kThird < found)
+            AskForThirdOf(dimensions[j + kThird].dimension);
         MeasureAttachedDim(dimensions[j].dimension, dimensions[j].wall);
     }
+}
+
+// The measure of a layer too large for the caches, in two walks: one lists
+// the dimensions, the other measures them.
+void MeasureDimensionsOfListedWalls(const std::vector<Objex*>& listed)
+{
+    std::vector<ListedDimension> dimensions;
+    if (!ListDimensions(listed, &dimensions)) {
+        for (Objex* wall : listed)
+            MeasureDimensionsOfWall(wall);
+        return;
+    }
+    MeasureListedDimensions(dimensions);
+}
+
+// Under the kept walls' check (the tests), the dimensions a read kept are
+// compared with those listed from the walls' children, and a difference
+// aborts.
+[[gnu::noinline]] void VerifyKeptDimensions(std::span<const ListedDimension> kept, const std::vector<Objex*>& walls)
+{
+    std::vector<ListedDimension> listed;
+    const auto same = [](const ListedDimension& x, const ListedDimension& y) {
+        return x.dimension == y.dimension && x.wall == y.wall;
+    };
+    if (ListDimensions(walls, &listed) && std::equal(kept.begin(), kept.end(), listed.begin(), listed.end(), same))
+        return;
+    std::fputs("UpdateAttachedDimLayer: the wall dimensions a read kept are not those of its walls\n", stderr);
+    std::abort();
 }
 }  // namespace
 
@@ -288,6 +337,14 @@ void UpdateAttachedDimLayer(Layer* layer)
     // on that layer the read of the segments lists the walls to measure too.
     const ScopedWallSegments segments(gCurDocument->itsCurLayer, layer == gCurDocument->itsCurLayer);
     if (const std::vector<Objex*>* walls = segments.Walls()) {
+        // A read that kept the walls kept their dimensions too, while they
+        // were in the caches.
+        if (const auto kept = segments.KeptDimensions()) {
+            if (DeferredWallDimensions::KeptWallsVerified())
+                VerifyKeptDimensions(*kept, *walls);
+            MeasureListedDimensions(*kept);
+            return;
+        }
         // A smaller layer stays in the caches.
         constexpr std::size_t kListedFrom = 2048;
         if (walls->size() >= kListedFrom) {

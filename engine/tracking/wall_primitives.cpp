@@ -472,9 +472,11 @@ uint32_t KeyOf(const Poinz* point) { return static_cast<uint32_t>(reinterpret_ca
 // A large layer's walk waits on memory, on the list's links and on each
 // wall's point chain. Records a read made one after another sit at a steady
 // spacing, so the record that spacing predicts some steps on from `to` is
-// asked for early; a wrong guess costs only the fetch.
+// asked for early; a wrong guess costs only the fetch. (Inlined without
+// fail, as every helper that only asks for lines: the compiler drops a call
+// of one whole, taking it to do nothing.)
 template <typename Record>
-void FetchAheadOf(const Record* from, const Record* to, std::size_t offset)
+[[gnu::always_inline]] inline void FetchAheadOf(const Record* from, const Record* to, std::size_t offset)
 {
     constexpr uintptr_t kAhead = 8;
     const uintptr_t at = reinterpret_cast<uintptr_t>(to);
@@ -527,7 +529,7 @@ private:
     static constexpr std::size_t kObjects = 16, kPoints = 12, kResync = 4;
 
     // The lines the walk reads: the type and the link, a wall's first point.
-    static void AskForObject(const DeferredWallDimensions::Appended& entry)
+    [[gnu::always_inline]] static void AskForObject(const DeferredWallDimensions::Appended& entry)
     {
         const char* bytes = reinterpret_cast<const char*>(entry.object);
         __builtin_prefetch(bytes + offsetof(Objex, type));
@@ -535,7 +537,7 @@ private:
         if (entry.first)
             __builtin_prefetch(bytes + offsetof(Objex, firstPoint));
     }
-    static void AskForPoint(const Poinz* point)
+    [[gnu::always_inline]] static void AskForPoint(const Poinz* point)
     {
         if (!point)
             return;
@@ -626,8 +628,11 @@ bool SameSegments(const WallSegmentTable& a, const WallSegmentTable& b)
 }
 
 // The segments of the layer's walls in wall and point order, in place of
-// what `table` held; the walls themselves in `walls` when given.
-void FillWallSegments(Layer* layer, WallSegmentTable& table, std::vector<Objex*>* walls)
+// what `table` held; the walls themselves in `walls` when given. Answers the
+// walls' wall dimensions when the walls are those a read kept.
+std::optional<std::span<const DeferredWallDimensions::KeptDimension>> FillWallSegments(Layer* layer,
+                                                                                      WallSegmentTable& table,
+                                                                                      std::vector<Objex*>* walls)
 {
     table.Clear();
     if (walls)
@@ -636,9 +641,10 @@ void FillWallSegments(Layer* layer, WallSegmentTable& table, std::vector<Objex*>
         KeptWallSegments(*kept, table, walls);
         if (DeferredWallDimensions::KeptWallsVerified())
             VerifyKeptWalls(layer, table, walls);
-        return;
+        return kept->dimensions;
     }
     WalkWallSegments(layer, table, walls);
+    return std::nullopt;
 }
 
 WallSegmentTable WallSegmentsOf(Layer* layer)
@@ -1077,13 +1083,26 @@ private:
 struct HeldSegments {
     WallSegmentTable segments;
     std::vector<Objex*> walls;
+    // The walls' dimensions when the walls are those a read kept, copied:
+    // the read's own list is not the pass's to hold while it measures.
+    std::vector<DeferredWallDimensions::KeptDimension> dimensions;
+    bool dimensionsKept = false;
     CrossingGrid grid{segments};
     // The grid is built at the first search: a pass over a layer without a
     // wall dimension searches nothing.
     bool indexed = false;
     void Fill(Layer* layer, bool listWalls)
     {
-        FillWallSegments(layer, segments, listWalls ? &walls : nullptr);
+        const auto kept = FillWallSegments(layer, segments, listWalls ? &walls : nullptr);
+        dimensionsKept = false;
+        if (kept && listWalls) {
+            try {
+                dimensions.assign(kept->begin(), kept->end());
+                dimensionsKept = true;
+            } catch (const std::bad_alloc&) {
+                // The pass lists them from the walls instead.
+            }
+        }
         indexed = false;
     }
     CrossingGrid& Grid()
@@ -1121,6 +1140,13 @@ ScopedWallSegments::ScopedWallSegments(Layer* layer, bool listWalls)
 
 const std::vector<Objex*>* ScopedWallSegments::Walls() const { return listed_ ? &held_->walls : nullptr; }
 
+std::optional<std::span<const DeferredWallDimensions::KeptDimension>> ScopedWallSegments::KeptDimensions() const
+{
+    if (!listed_ || !held_->dimensionsKept)
+        return std::nullopt;
+    return std::span<const DeferredWallDimensions::KeptDimension>(held_->dimensions);
+}
+
 ScopedWallSegments::~ScopedWallSegments()
 {
     if (!held_)
@@ -1128,6 +1154,8 @@ ScopedWallSegments::~ScopedWallSegments()
     // Nothing of the layer is kept but the room.
     held_->segments.Clear();
     held_->walls.clear();
+    held_->dimensions.clear();
+    held_->dimensionsKept = false;
     sHeld = nullptr;
     sSegmentsLayer = nullptr;
 }

@@ -10,8 +10,11 @@
 // heights, shape code, dimension method and side). Coordinates are plan units;
 // the wall's thickness (penWidth) and the settings' heights are world units.
 
+#include "engine/model/construction_hooks.h"
+
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct ClickInfo;
@@ -102,6 +105,10 @@ public:
     ~ScopedWallSegments();
     // The walls listed, null when they were not.
     const std::vector<Objex*>* Walls() const;
+    // With the walls listed from those a read kept, the wall dimensions among
+    // their children in wall and child order, as the read kept them; nothing
+    // otherwise.
+    std::optional<std::span<const DeferredWallDimensions::KeptDimension>> KeptDimensions() const;
     ScopedWallSegments(const ScopedWallSegments&) = delete;
     ScopedWallSegments& operator=(const ScopedWallSegments&) = delete;
 

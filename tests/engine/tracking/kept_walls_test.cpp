@@ -1,6 +1,7 @@
 // The walls a large read keeps for its wall-dimension pass: the pass takes
-// them in place of a walk of the layer only while they are what that walk
-// finds, whatever the read or anything after it did to the design.
+// them (their segments and wall dimensions) in place of a walk of the layer
+// only while they are what that walk finds, whatever the read or anything
+// after it did to the design, and measures from them what the walk measures.
 
 #include "engine/construct3d/construct3d_hooks.h"
 #include "engine/fileformats/object_section.h"
@@ -12,6 +13,7 @@
 #include "tests/engine/fileformats/stream_test_support.h"
 #include "tests/engine/tracking/wall_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -20,20 +22,22 @@
 
 namespace {
 
-// A layer's walls and their segments, by place: "wall 3" is the layer's
-// fourth object, "3: 0-1 ..." its segment from its first point to its second.
+// A layer's walls, their segments and wall dimensions, by place: "wall 3"
+// is the layer's fourth object, "3: 0-1 ..." its segment from its first point
+// to its second, "3 child 2" its third child, a wall dimension.
 struct WallsByPlace {
     std::vector<std::string> walls;
     std::vector<std::string> segments;
+    std::vector<std::string> dimensions;
     bool operator==(const WallsByPlace&) const = default;
 };
 
 void PrintTo(const WallsByPlace& found, std::ostream* out)
 {
-    for (const std::string& line : found.walls)
-        *out << "\n" << line;
-    for (const std::string& line : found.segments)
-        *out << "\n" << line;
+    for (const auto* lines : {&found.walls, &found.segments, &found.dimensions}) {
+        for (const std::string& line : *lines)
+            *out << "\n" << line;
+    }
 }
 
 // Where `sought` stands in the list that starts at `first`; -1 when it is not there.
@@ -51,6 +55,8 @@ int PlaceInList(const Node* first, const Node* sought)
 int PlaceOf(const Layer* layer, const Objex* object) { return PlaceInList(layer->firstObject, object); }
 
 int PlaceOf(const Objex* wall, const Poinz* point) { return PlaceInList(wall->firstPoint, point); }
+
+std::string Child(int wall, int child) { return std::to_string(wall) + " child " + std::to_string(child); }
 
 std::string Segment(int wall, int from, int to, float x1, float z1, float x2, float z2)
 {
@@ -78,6 +84,11 @@ WallsByPlace Walked(const Layer* layer)
             found.segments.push_back(Segment(place, from, u->next ? from + 1 : 0, u->position.x, u->position.z,
                                              v->position.x, v->position.z));
         }
+        int child = 0;
+        for (const Objex* c = o->firstChild; c; c = c->next, ++child) {
+            if (c->type == kComponentObj && c->subtype == kWallDimensionComponent)
+                found.dimensions.push_back(Child(place, child));
+        }
     }
     return found;
 }
@@ -92,6 +103,8 @@ WallsByPlace Kept(const Layer* layer, const DeferredWallDimensions::KeptWalls& k
     for (const DeferredWallDimensions::KeptSegment& s : kept.segments)
         found.segments.push_back(Segment(PlaceOf(layer, s.wall), PlaceOf(s.wall, s.first), PlaceOf(s.wall, s.second),
                                          s.x1, s.z1, s.x2, s.z2));
+    for (const DeferredWallDimensions::KeptDimension& d : kept.dimensions)
+        found.dimensions.push_back(Child(PlaceOf(layer, d.wall), PlaceInList(d.wall->firstChild, d.dimension)));
     return found;
 }
 
@@ -171,10 +184,11 @@ public:
     }
 
 protected:
-    // Open, bent and closed walls among other objects, one with a door and a
-    // wall dimension, one in a group, one the read drops for a point out of
-    // range, a closed one of two points and one of a single point; a wall
-    // on the second floor.
+    // Open, bent and closed walls among other objects, one with a door and
+    // two wall dimensions, two with one each (the bent one's to a wall's
+    // face, the closed one's on its last segment), one in a group, one the read drops for a
+    // point out of range, a closed one of two points and one of a single
+    // point; a wall on the second floor.
     void MakeDesign()
     {
         Layer* first = doc->itsLayers;
@@ -182,10 +196,16 @@ protected:
         ASSERT_NE(second, nullptr);
         Objex* measured = WallOn(first, {{0, 0}, {300, 0}});
         Attach(measured, 0, kDoorObj, 60.0f, 30.0f);
-        Attach(measured, 0, kComponentObj, 180.0f, 2.0f, 80.0f, kWallDimensionComponent, true);
+        Attach(measured, 0, kComponentObj, 100.0f, 2.0f, 80.0f, kWallDimensionComponent, true);
+        Record(Attach(measured, 0, kComponentObj, 250.0f, 2.0f, 80.0f, kWallDimensionComponent, true))->flipped = 1;
         On(first, Loose(kRectangleObj, {{20, 20}, {60, 20}, {60, 60}, {20, 60}}, true));
-        WallOn(first, {{0, 200}, {150, 200}, {150, 320}});
-        WallOn(first, {{400, 0}, {600, 0}, {600, 180}, {400, 180}}, true);
+        Objex* bent = WallOn(first, {{0, 200}, {150, 200}, {150, 320}});
+        Objex* toFace = Attach(bent, 0, kComponentObj, 100.0f, 2.0f, 80.0f, kWallDimensionComponent, true);
+        Record(toFace)->flipped = 1;
+        toFace->firstPoint->dimensionMethod = 1;
+        Objex* closed = WallOn(first, {{400, 0}, {600, 0}, {600, 180}, {400, 180}}, true);
+        Attach(closed, 2, kWindowObj, 100.0f, 30.0f);
+        Attach(closed, 3, kComponentObj, 90.0f, 2.0f, 80.0f, kWallDimensionComponent, true);
         WallOn(first, {{0, 400}, {2.0e6f, 400}});
         Objex* group = On(first, Loose(kGroupObj, {}));
         AppendChildToObject(WallOn(nullptr, {{0, 500}, {100, 500}}), group);
@@ -196,17 +216,30 @@ protected:
         WallOn(second, {{0, 0}, {300, 0}});
     }
 
+    // The design made again on two fresh floors, in place of all there was.
+    void RemakeDesign()
+    {
+        for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
+            DeleteLayerObjects(layer);
+        ClearDocumentLayers();
+        for (const char* name : {"First Floor", "Second Floor"}) {
+            Layer* layer = CreateLayer(name, 1, 1, nullptr);
+            AppendLayerToDocument(layer);
+        }
+        MakeDesign();
+    }
+
     // The design written as a section and read back into the document, with
-    // what a read of a large design notes; `between` runs once the read is
-    // done, before its pass.
-    void ReadBack(const std::function<void()>& between = [] {})
+    // what a read of a large design notes unless `plain`; `between` runs once
+    // the read is done, before its pass.
+    void ReadBack(const std::function<void()>& between = [] {}, bool plain = false)
     {
         const Bytes bytes = WriteWith(sWriteVersion, [] { DoWriteObjects(); });
         for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
             DeleteLayerObjects(layer);
         ClearDocumentLayers();
         SetInput(bytes, sWriteVersion);
-        DeferredWallDimensions noting(true);
+        DeferredWallDimensions noting(!plain);
         ASSERT_TRUE(DoReadObjects());
         ASSERT_NE(doc->itsCurLayer, nullptr);
         between();
@@ -253,6 +286,51 @@ TEST_F(KeptWallsTest, TheWallsAReadKeptAreThoseOfTheLayerWhenTheDesignIsAsItWasR
     EXPECT_EQ(Walked(doc->itsCurLayer).walls.size(), 6u);
 }
 
+// Each wall dimension of the current layer as the pass left it: its wall's
+// place, its height and points, bit for bit.
+std::vector<std::string> PlacedDimensions(const Layer* layer)
+{
+    std::vector<std::string> placed;
+    int place = 0;
+    for (const Objex* wall = layer->firstObject; wall; wall = wall->next, ++place) {
+        for (const Objex* c = wall->firstChild; c; c = c->next) {
+            if (c->type != kComponentObj || c->subtype != kWallDimensionComponent)
+                continue;
+            char text[64];
+            std::snprintf(text, sizeof text, "%d: %a", place,
+                          static_cast<double>(static_cast<const AttachmentRecord*>(c->typeData)->height));
+            std::string line = text;
+            for (const Poinz* p = c->firstPoint; p; p = p->next) {
+                std::snprintf(text, sizeof text, " (%a %a)", static_cast<double>(p->position.x),
+                              static_cast<double>(p->position.z));
+                line += text;
+            }
+            placed.push_back(line);
+        }
+    }
+    return placed;
+}
+
+// The pass measures the dimensions the read kept, not those of a walk of
+// the walls' children: each ends where the pass of a read that kept nothing
+// leaves it. (Each read reads the design as made, before any measure.)
+TEST_F(KeptWallsTest, ThePassOverTheKeptDimensionsMeasuresWhatThePassOverTheWalkMeasures)
+{
+    MakeDesign();
+    ReadBack([] {}, true);
+    ASSERT_EQ(sKeptTaken, 0);
+    const std::vector<std::string> walked = PlacedDimensions(doc->itsCurLayer);
+    RemakeDesign();
+    ReadBack();
+    ASSERT_EQ(sKeptTaken, 1);
+    EXPECT_EQ(PlacedDimensions(doc->itsCurLayer), walked);
+    // Three reach a wall, one finds none.
+    ASSERT_EQ(walked.size(), 4u);
+    const int unchanged = static_cast<int>(
+        std::count_if(walked.begin(), walked.end(), [](const std::string& line) { return line.find(": 0x1.4p+6 ") != std::string::npos; }));
+    EXPECT_EQ(unchanged, 1);
+}
+
 // Whatever changed the design since a wall was read, the pass walks the
 // layer instead: the kept walls are never what it takes.
 TEST_F(KeptWallsTest, AnyChangeOfTheLayerOrItsWallsSinceTheReadLeavesTheKeptWallsUntaken)
@@ -278,6 +356,17 @@ TEST_F(KeptWallsTest, AnyChangeOfTheLayerOrItsWallsSinceTheReadLeavesTheKeptWall
          },
          nullptr},
         {"a wall deleted", [](KeptWallsTest& t) { DeleteObj(t.WallNumber(2)); }, nullptr},
+        {"a wall dimension deleted",
+         [](KeptWallsTest& t) {
+             Objex* wall = t.WallNumber(0);
+             DeleteObj(wall->firstChild->next);
+         },
+         nullptr},
+        {"a wall dimension added",
+         [](KeptWallsTest& t) {
+             Attach(t.WallNumber(3), 0, kComponentObj, 40.0f, 2.0f, 80.0f, kWallDimensionComponent, true);
+         },
+         nullptr},
         {"a wall appended", [](KeptWallsTest& t) { t.WallOn(t.Current(), {{0, 900}, {100, 900}}); }, nullptr},
         {"two walls swapped by hand",
          [](KeptWallsTest& t) {
@@ -323,14 +412,7 @@ TEST_F(KeptWallsTest, AnyChangeOfTheLayerOrItsWallsSinceTheReadLeavesTheKeptWall
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sPasses = sKeptTaken = sRead = 0;
-        for (Layer* layer = doc->itsLayers; layer; layer = layer->next)
-            DeleteLayerObjects(layer);
-        ClearDocumentLayers();
-        for (const char* name : {"First Floor", "Second Floor"}) {
-            Layer* layer = CreateLayer(name, 1, 1, nullptr);
-            AppendLayerToDocument(layer);
-        }
-        MakeDesign();
+        RemakeDesign();
         sAfterRead = c.during ? [&](Objex* read, int index) { c.during(read, index, *this); }
                               : std::function<void(Objex*, int)>();
         ReadBack([&] {

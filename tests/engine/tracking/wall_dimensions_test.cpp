@@ -496,7 +496,8 @@ TEST_F(WallDimensionsTest, OnlyAWallDimensionOfAWallIsMeasured)
 
 // A layer of some thousand walls lists its dimensions first and measures
 // them after, their records asked for ahead: each dimension ends bit for bit
-// where measuring it alone, against the walk of the layer, leaves it.
+// where measuring it alone, against the walk of the layer, leaves it. Some
+// are of one point, which asking ahead for the points must allow for.
 TEST_F(WallDimensionsTest, ALargeLayerMeasuresEachDimensionAsMeasuringItAloneDoes)
 {
     std::vector<std::pair<Objex*, Objex*>> measured;  // wall, dimension
@@ -510,6 +511,11 @@ TEST_F(WallDimensionsTest, ALargeLayerMeasuresEachDimensionAsMeasuringItAloneDoe
             Record(dimension)->flipped = static_cast<uint8_t>(i % 10 == 0);
             for (Poinz* p = dimension->firstPoint; p; p = p->next)
                 p->dimensionMethod = static_cast<int16_t>(i % 15 == 0);
+            while (i % 35 == 0 && dimension->firstPoint->next) {
+                Poinz* gone = dimension->firstPoint->next;
+                UnlinkPoint(dimension, gone);
+                DisposePoint(gone);
+            }
             measured.emplace_back(wall, dimension);
         }
     }
