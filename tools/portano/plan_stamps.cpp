@@ -432,6 +432,18 @@ void MakeStamp(Stamp* stamp, QPainter* page, QImage::Format format, QPoint ancho
     stamp->offset = padded.topLeft() + used.topLeft() - anchor;
     stamp->pixels = SharedPixels(std::move(picture));
 }
+// The page lines a run of `length` pixels from `first` writes, asked for
+// ahead of the write. Always inlined: a function that only asks for lines
+// has no effect the compiler sees, so a call of one left out of line is
+// dropped whole.
+[[gnu::always_inline]] inline void AskForRunLines(const uchar* first, int length)
+{
+    const uchar* last = first + static_cast<qsizetype>(length) * sizeof(QRgb) - 1;
+    for (const uchar* line = first; line <= last; line += 64)
+        __builtin_prefetch(line, 1);
+    __builtin_prefetch(last, 1);
+}
+
 // One run of a picture whose top left is at `at` on the page, cut to the
 // writable area.
 void WriteRunWithin(unsigned char* bits, long long stride, const QRect& writable, QPoint at,
@@ -550,19 +562,12 @@ void DrawStamped(std::string_view key, QPoint anchor, const std::function<StampA
         const auto out = [&](const StampPixels::Run& run) {
             return bits + (at.y() + run.y) * stride + static_cast<qsizetype>(at.x() + run.x) * sizeof(QRgb);
         };
-        const auto ask = [&](const StampPixels::Run& run) {
-            const uchar* first = out(run);
-            const uchar* last = first + static_cast<qsizetype>(run.length) * sizeof(QRgb) - 1;
-            for (const uchar* line = first; line <= last; line += 64)
-                __builtin_prefetch(line, 1);
-            __builtin_prefetch(last, 1);
-        };
         for (std::size_t i = 0; i < std::min(kAhead, count); ++i)
-            ask(pixels.runs[i]);
+            AskForRunLines(out(pixels.runs[i]), pixels.runs[i].length);
         for (std::size_t i = 0; i < count; ++i) {
             const StampPixels::Run& run = pixels.runs[i];
             if (i + kAhead < count)
-                ask(pixels.runs[i + kAhead]);
+                AskForRunLines(out(pixels.runs[i + kAhead]), pixels.runs[i + kAhead].length);
             std::memcpy(out(run), run.source, static_cast<std::size_t>(run.length) * sizeof(QRgb));
         }
         return;
