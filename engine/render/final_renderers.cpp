@@ -681,6 +681,17 @@ private:
     mutable Bytes lastBytes_{};
 };
 
+// The triangles of a fan over `count` corners gathered from `base` on, by
+// index: each ends on the fan's first corner.
+void GatherFan(GLuint base, int32_t count)
+{
+    for (GLuint j = 1; j + 1 < static_cast<GLuint>(count); ++j) {
+        sBatch.triangles.push_back(base + j);
+        sBatch.triangles.push_back(base + j + 1);
+        sBatch.triangles.push_back(base);
+    }
+}
+
 // Adds one polygon to the open batch: each corner once and the triangles of
 // its fan by index; a polygon of one or two corners draws nothing filled but
 // leaves its normal and its last corner's colour current.
@@ -703,11 +714,7 @@ void GatherPolygon(const Plane& plane, const CornerColors& colors)
     }
     // The corner sent last: the fan ends each triangle on corner 0.
     std::memcpy(sBatch.color, sBatch.vertices[base].rgba, sizeof sBatch.color);
-    for (GLuint j = 1; j + 1 < static_cast<GLuint>(count); ++j) {
-        sBatch.triangles.push_back(base + j);
-        sBatch.triangles.push_back(base + j + 1);
-        sBatch.triangles.push_back(base);
-    }
+    GatherFan(base, count);
 }
 
 void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
@@ -851,11 +858,7 @@ bool GatherStencilMark(PlaneObject& hole, const DocState& s)
             const PlaneVertex& v = plane->vertices[i];
             sBatch.vertices.push_back(BatchVertex{v.x, -v.y, v.z, {}});
         }
-        for (GLuint j = 1; j + 1 < static_cast<GLuint>(count); ++j) {
-            sBatch.triangles.push_back(base + j);
-            sBatch.triangles.push_back(base + j + 1);
-            sBatch.triangles.push_back(base);
-        }
+        GatherFan(base, count);
     }
     const int16_t code = hole.surfaceCode;
     if (code != 63 && code != 64 && code != 132)
