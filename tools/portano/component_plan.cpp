@@ -115,6 +115,50 @@ void AddFont(Key& key, const LOGFONT& font)
     key.bytes({font.lfFaceName, face});
 }
 
+// The start of a label's key: the fields every label of a redraw shares
+// (its font at the view's zoom, its colours), as key bytes. A redraw meets
+// about a thousand labels under one font and two colours, so the bytes are
+// made again only when one of them is not what they were made from.
+class LabelKeyHead {
+public:
+    std::string_view For(const LOGFONT& font, const RGBColor& text, const RGBColor& background)
+    {
+        if (!made_ || std::memcmp(&font, &font_, sizeof font) != 0 || !SameBits(text, text_) ||
+            !SameBits(background, background_)) {
+            std::memcpy(&font_, &font, sizeof font);
+            text_ = text;
+            background_ = background;
+            const auto fields = [&](auto& out) {
+                out.bytes("label");
+                AddFont(out, font);
+                AddColor(out, text);
+                AddColor(out, background);
+            };
+            KeyLength length;
+            fields(length);
+            bytes_.resize(length.length);
+            KeyWriter writer{bytes_.data()};
+            fields(writer);
+            made_ = true;
+        }
+        return bytes_;
+    }
+
+private:
+    static bool SameBits(const RGBColor& a, const RGBColor& b)
+    {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    }
+    static_assert(std::is_trivially_copyable_v<LOGFONT>);
+    bool made_ = false;
+    // Compared as bytes: all of a face name's 32 count, so a font equal up to
+    // its name's end but not after it only makes the bytes again.
+    LOGFONT font_;
+    RGBColor text_{};
+    RGBColor background_{};
+    std::string bytes_;
+};
+
 struct LengthTexts {
     int scopes = 0;
     const DocState* settings = nullptr;
@@ -249,13 +293,12 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
         text += suffix;
     // The label's place is worked out from the line's exact ends, so the key
     // holds them: a label is kept for its place in the view.
+    static LabelKeyHead head;
+    const std::string_view shared = head.For(font, settings->clearViewColor, settings->planBackgroundColor);
     const std::string_view key = StampKey([&](auto& out) {
-        out.bytes("label");
+        out.bytes(shared);
         for (const float v : {x1, y1, x2, y2})
             out.value(v);
-        AddFont(out, font);
-        AddColor(out, settings->clearViewColor);
-        AddColor(out, settings->planBackgroundColor);
         out.value(text.size());
         out.bytes(text);
     });

@@ -179,6 +179,7 @@ TEST_F(PlanStampsTest, ALabelOfAnotherColourTextOrSizeIsDrawnAfresh)
         {"background", [&] { settings->planBackgroundColor = RGBColor{0xffff, 0x8000, 0x8000}; }},
         {"text colour", [&] { settings->clearViewColor = RGBColor{0, 0, 0xffff}; }},
         {"font size", [&] { settings->textFont.lfHeight *= 2; }},
+        {"zoom", [&] { settings->zoom *= 2.0f; }},
         {"font weight", [&] { settings->textFont.lfWeight = 700; }},
         {"upright font", [&] { settings->textFont.lfItalic = 0; }},
         // As long a name as "Arial": only its letters tell the two apart.
