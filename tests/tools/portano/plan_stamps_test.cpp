@@ -1,8 +1,9 @@
 // Labels and bands copied from kept pictures against the same pieces drawn:
 // every draw, the first (drawn), the second (the picture made) and the later
 // ones (copied), gives the drawn picture to the pixel, on pages of both 32-bit
-// formats, moved by whole pixels and clipped; a change of what the piece shows
-// is never answered with an old picture.
+// formats, moved by whole pixels and clipped, and on a page moved between
+// pixels, where every piece is drawn; a change of what the piece shows is
+// never answered with an old picture.
 
 #include "engine/model/doc_state.h"
 #include "engine/model/readouts.h"
@@ -33,7 +34,7 @@ namespace {
 struct Page {
     const char* what;
     QImage::Format format;
-    QPoint move;
+    QPointF move;
     QRect clip;  // empty: none
 };
 
@@ -44,6 +45,8 @@ const Page kPages[] = {
     {"clipped", QImage::Format_RGB32, {0, 0}, {QPoint(83, 61), QPoint(301, 233)}},
     {"clipped round the middle", QImage::Format_RGB32, {0, 0}, {QPoint(240, 170), QPoint(560, 430)}},
 };
+// A page no piece is copied onto: every piece is drawn there.
+const Page kBetweenPixels{"moved between pixels", QImage::Format_RGB32, {12.5, -7.25}, {}};
 
 class PlanStampsTest : public PlanViewTest {
 protected:
@@ -99,7 +102,9 @@ protected:
     static void ExpectSameAsDrawn(const char* what, const std::function<void()>& drawn,
                                   const std::function<void()>& stamped)
     {
-        for (const Page& page : kPages) {
+        std::vector<Page> pages(std::begin(kPages), std::end(kPages));
+        pages.push_back(kBetweenPixels);
+        for (const Page& page : pages) {
             const QImage expected = PageWith(page, drawn);
             for (int round = 0; round < 3; ++round) {
                 const QImage got = PageWith(page, stamped);
