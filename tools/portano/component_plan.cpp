@@ -171,6 +171,25 @@ LengthTexts& RedrawTexts()
     static LengthTexts texts;
     return texts;
 }
+
+// The redraw's text of the length, kept until the redraw ends (a later
+// length does not move it); null outside a redraw.
+const std::string* KeptLengthText(const DocState* settings, float planLength)
+{
+    LengthTexts& texts = RedrawTexts();
+    if (texts.scopes == 0)
+        return nullptr;
+    if (texts.settings != settings) {
+        texts.byLength.clear();
+        texts.settings = settings;
+    }
+    uint32_t bits = 0;
+    std::memcpy(&bits, &planLength, sizeof bits);
+    auto found = texts.byLength.find(bits);
+    if (found == texts.byLength.end())
+        found = texts.byLength.emplace(bits, LengthReadout(settings, planLength)).first;
+    return &found->second;
+}
 }  // namespace
 
 RedrawLengthTexts::RedrawLengthTexts() { ++RedrawTexts().scopes; }
@@ -186,19 +205,8 @@ RedrawLengthTexts::~RedrawLengthTexts()
 
 std::string RedrawLengthText(const DocState* settings, float planLength)
 {
-    LengthTexts& texts = RedrawTexts();
-    if (texts.scopes == 0)
-        return LengthReadout(settings, planLength);
-    if (texts.settings != settings) {
-        texts.byLength.clear();
-        texts.settings = settings;
-    }
-    uint32_t bits = 0;
-    std::memcpy(&bits, &planLength, sizeof bits);
-    auto found = texts.byLength.find(bits);
-    if (found == texts.byLength.end())
-        found = texts.byLength.emplace(bits, LengthReadout(settings, planLength)).first;
-    return found->second;
+    const std::string* kept = KeptLengthText(settings, planLength);
+    return kept ? *kept : LengthReadout(settings, planLength);
 }
 
 float ComponentToolShapeSegmentDimensionOffset(const Objex* shape, const Poinz* a, const Poinz* b)
@@ -288,9 +296,17 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
     font.lfHeight = TruncToLong(ZoomF(static_cast<float>(font.lfHeight)) - 0.5);
     if (font.lfHeight == 0)
         font.lfHeight = -1;
-    std::string text = RedrawLengthText(settings, GetLineLength(ax, az, bx, bz));
-    if (suffix && text.size() + std::strlen(suffix) < kDimensionTextLimit)
-        text += suffix;
+    // The redraw's kept text as it is, unless a suffix goes after it.
+    const float length = GetLineLength(ax, az, bx, bz);
+    const std::string* kept = KeptLengthText(settings, length);
+    std::string own;
+    if (!kept || (suffix && *suffix)) {
+        own = kept ? *kept : LengthReadout(settings, length);
+        if (suffix && own.size() + std::strlen(suffix) < kDimensionTextLimit)
+            own += suffix;
+        kept = nullptr;
+    }
+    const std::string& text = kept ? *kept : own;
     // The label's place is worked out from the line's exact ends, so the key
     // holds them: a label is kept for its place in the view.
     static LabelKeyHead head;

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -145,19 +146,25 @@ TEST_F(PlanStampsTest, LabelsAreTheDrawnLabelsAtEveryAngleAndPlace)
 {
     float reserved[2] = {};
     for (const Label& l : kLabels) {
-        for (const char* suffix : {static_cast<const char*>(nullptr), " *"}) {
-            const auto call = [&](auto function) {
-                return [&, function] {
-                    function(l.x1, l.y1, l.x2, l.y2, 0.0f, 0.0f, (l.x2 - l.x1) / 2.5f, (l.y2 - l.y1) / 2.5f,
-                             &reserved[0], &reserved[1], 0, suffix);
+        // Inside a redraw the labels take its kept length texts.
+        for (const bool inRedraw : {false, true})
+            for (const char* suffix : {static_cast<const char*>(nullptr), " *"}) {
+                const auto call = [&](auto function, bool redraw) {
+                    return [&, function, redraw] {
+                        std::optional<RedrawLengthTexts> texts;
+                        if (redraw)
+                            texts.emplace();
+                        function(l.x1, l.y1, l.x2, l.y2, 0.0f, 0.0f, (l.x2 - l.x1) / 2.5f, (l.y2 - l.y1) / 2.5f,
+                                 &reserved[0], &reserved[1], 0, suffix);
+                    };
                 };
-            };
-            const std::size_t copied = CopiedStampCount();
-            ExpectSameAsDrawn(l.what, call(&HostDrawDimensionText), call(&ComponentToolDrawDimensionText));
-            if (std::string_view(l.what).find("middle") != std::string_view::npos) {
-                EXPECT_GT(CopiedStampCount(), copied) << l.what << " is copied";
+                const std::size_t copied = CopiedStampCount();
+                ExpectSameAsDrawn(l.what, call(&HostDrawDimensionText, false),
+                                  call(&ComponentToolDrawDimensionText, inRedraw));
+                if (std::string_view(l.what).find("middle") != std::string_view::npos) {
+                    EXPECT_GT(CopiedStampCount(), copied) << l.what << " is copied";
+                }
             }
-        }
     }
 }
 
