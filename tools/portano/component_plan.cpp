@@ -115,6 +115,50 @@ void AddFont(Key& key, const LOGFONT& font)
     key.bytes({font.lfFaceName, face});
 }
 
+// The start of a label's key: the fields every label of a redraw shares
+// (its font at the view's zoom, its colours), as key bytes. A redraw meets
+// about a thousand labels under one font and two colours, so the bytes are
+// made again only when one of them is not what they were made from.
+class LabelKeyHead {
+public:
+    std::string_view For(const LOGFONT& font, const RGBColor& text, const RGBColor& background)
+    {
+        if (!made_ || std::memcmp(&font, &font_, sizeof font) != 0 || !SameBits(text, text_) ||
+            !SameBits(background, background_)) {
+            std::memcpy(&font_, &font, sizeof font);
+            text_ = text;
+            background_ = background;
+            const auto fields = [&](auto& out) {
+                out.bytes("label");
+                AddFont(out, font);
+                AddColor(out, text);
+                AddColor(out, background);
+            };
+            KeyLength length;
+            fields(length);
+            bytes_.resize(length.length);
+            KeyWriter writer{bytes_.data()};
+            fields(writer);
+            made_ = true;
+        }
+        return bytes_;
+    }
+
+private:
+    static bool SameBits(const RGBColor& a, const RGBColor& b)
+    {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    }
+    static_assert(std::is_trivially_copyable_v<LOGFONT>);
+    bool made_ = false;
+    // Compared as bytes: all of a face name's 32 count, so a font equal up to
+    // its name's end but not after it only makes the bytes again.
+    LOGFONT font_;
+    RGBColor text_{};
+    RGBColor background_{};
+    std::string bytes_;
+};
+
 struct LengthTexts {
     int scopes = 0;
     const DocState* settings = nullptr;
@@ -126,6 +170,25 @@ LengthTexts& RedrawTexts()
 {
     static LengthTexts texts;
     return texts;
+}
+
+// The redraw's text of the length, kept until the redraw ends (a later
+// length does not move it); null outside a redraw.
+const std::string* KeptLengthText(const DocState* settings, float planLength)
+{
+    LengthTexts& texts = RedrawTexts();
+    if (texts.scopes == 0)
+        return nullptr;
+    if (texts.settings != settings) {
+        texts.byLength.clear();
+        texts.settings = settings;
+    }
+    uint32_t bits = 0;
+    std::memcpy(&bits, &planLength, sizeof bits);
+    auto found = texts.byLength.find(bits);
+    if (found == texts.byLength.end())
+        found = texts.byLength.emplace(bits, LengthReadout(settings, planLength)).first;
+    return &found->second;
 }
 }  // namespace
 
@@ -142,19 +205,8 @@ RedrawLengthTexts::~RedrawLengthTexts()
 
 std::string RedrawLengthText(const DocState* settings, float planLength)
 {
-    LengthTexts& texts = RedrawTexts();
-    if (texts.scopes == 0)
-        return LengthReadout(settings, planLength);
-    if (texts.settings != settings) {
-        texts.byLength.clear();
-        texts.settings = settings;
-    }
-    uint32_t bits = 0;
-    std::memcpy(&bits, &planLength, sizeof bits);
-    auto found = texts.byLength.find(bits);
-    if (found == texts.byLength.end())
-        found = texts.byLength.emplace(bits, LengthReadout(settings, planLength)).first;
-    return found->second;
+    const std::string* kept = KeptLengthText(settings, planLength);
+    return kept ? *kept : LengthReadout(settings, planLength);
 }
 
 float ComponentToolShapeSegmentDimensionOffset(const Objex* shape, const Poinz* a, const Poinz* b)
@@ -244,18 +296,25 @@ void ComponentToolDrawDimensionText(float x1, float y1, float x2, float y2, floa
     font.lfHeight = TruncToLong(ZoomF(static_cast<float>(font.lfHeight)) - 0.5);
     if (font.lfHeight == 0)
         font.lfHeight = -1;
-    std::string text = RedrawLengthText(settings, GetLineLength(ax, az, bx, bz));
-    if (suffix && text.size() + std::strlen(suffix) < kDimensionTextLimit)
-        text += suffix;
+    // The redraw's kept text as it is, unless a suffix goes after it.
+    const float length = GetLineLength(ax, az, bx, bz);
+    const std::string* kept = KeptLengthText(settings, length);
+    std::string own;
+    if (!kept || (suffix && *suffix)) {
+        own = kept ? *kept : LengthReadout(settings, length);
+        if (suffix && own.size() + std::strlen(suffix) < kDimensionTextLimit)
+            own += suffix;
+        kept = nullptr;
+    }
+    const std::string& text = kept ? *kept : own;
     // The label's place is worked out from the line's exact ends, so the key
     // holds them: a label is kept for its place in the view.
+    static LabelKeyHead head;
+    const std::string_view shared = head.For(font, settings->clearViewColor, settings->planBackgroundColor);
     const std::string_view key = StampKey([&](auto& out) {
-        out.bytes("label");
+        out.bytes(shared);
         for (const float v : {x1, y1, x2, y2})
             out.value(v);
-        AddFont(out, font);
-        AddColor(out, settings->clearViewColor);
-        AddColor(out, settings->planBackgroundColor);
         out.value(text.size());
         out.bytes(text);
     });

@@ -206,28 +206,41 @@ KeptClips& Clips()
     return clips;
 }
 
+// A whole number of pixels within a million either way.
+bool WholePixels(double v)
+{
+    return std::abs(v) <= 1.0e6 && v == static_cast<double>(static_cast<int>(v));
+}
+
 // The page under the painter when copying onto it is plain pixel copying:
 // a 32-bit RGB image under a whole-pixel move, painted over at full opacity.
+// While a redraw's clips are kept, the page they were read for passed the
+// checks of its kind when they were read: a painter keeps its device, and
+// the image its format, while it paints, so only the painter's state is
+// asked again.
 const QImage* CopyablePage(QPainter* painter, QPoint* shift)
 {
     QPaintEngine* engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
+    if (!engine)
         return nullptr;
     QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return nullptr;
-    const auto* page = static_cast<const QImage*>(device);
-    if ((page->format() != QImage::Format_RGB32 && page->format() != QImage::Format_ARGB32_Premultiplied) ||
-        page->devicePixelRatio() != 1.0)
-        return nullptr;
+    const KeptClips& clips = Clips();
+    const bool known = clips.scopes > 0 && clips.painter == painter && device == clips.page && device;
+    if (!known) {
+        if (engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image)
+            return nullptr;
+        const auto* page = static_cast<const QImage*>(device);
+        if ((page->format() != QImage::Format_RGB32 && page->format() != QImage::Format_ARGB32_Premultiplied) ||
+            page->devicePixelRatio() != 1.0)
+            return nullptr;
+    }
     if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0)
         return nullptr;
-    const QTransform move = painter->deviceTransform();
-    if (move.type() > QTransform::TxTranslate || move.dx() != std::floor(move.dx()) ||
-        move.dy() != std::floor(move.dy()) || std::abs(move.dx()) > 1.0e6 || std::abs(move.dy()) > 1.0e6)
+    const QTransform& move = painter->deviceTransform();
+    if (move.type() > QTransform::TxTranslate || !WholePixels(move.dx()) || !WholePixels(move.dy()))
         return nullptr;
     *shift = QPoint(static_cast<int>(move.dx()), static_cast<int>(move.dy()));
-    return page;
+    return static_cast<const QImage*>(device);
 }
 
 // The page's pixels that a copy may write, in its own coordinates: the page

@@ -64,12 +64,13 @@ void AddOutlineLine(QPainterPath* path, const FloatRect& b, float x1, float z1, 
 }
 
 // A page that keeps the lines drawn on it with their pens; anything else
-// drawn on it is only noted.
+// drawn on it is only noted. Lines drawn in one pen, one after another,
+// share its entry in `pens`.
 class LineCatcherEngine : public QPaintEngine {
 public:
     struct Caught {
         QLineF line;
-        QPen pen;
+        std::size_t pen;  // in pens
     };
 
     LineCatcherEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
@@ -78,8 +79,8 @@ public:
     Type type() const override { return QPaintEngine::User; }
     void updateState(const QPaintEngineState& state) override
     {
-        if (state.state() & QPaintEngine::DirtyPen)
-            pen_ = state.pen();
+        if (state.state() & QPaintEngine::DirtyPen && !(state.pen() == pens.back()))
+            pens.push_back(state.pen());
         if (state.state() & QPaintEngine::DirtyTransform && !state.transform().isIdentity())
             other = true;
         if (state.state() & (QPaintEngine::DirtyClipRegion | QPaintEngine::DirtyClipPath | QPaintEngine::DirtyClipEnabled))
@@ -88,12 +89,12 @@ public:
     void drawLines(const QLineF* lines, int count) override
     {
         for (int i = 0; i < count; ++i)
-            caught.push_back({lines[i], pen_});
+            caught.push_back({lines[i], pens.size() - 1});
     }
     void drawLines(const QLine* lines, int count) override
     {
         for (int i = 0; i < count; ++i)
-            caught.push_back({QLineF(lines[i]), pen_});
+            caught.push_back({QLineF(lines[i]), pens.size() - 1});
     }
     void drawRects(const QRect*, int) override { other = true; }
     void drawRects(const QRectF*, int) override { other = true; }
@@ -110,10 +111,8 @@ public:
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { other = true; }
 
     std::vector<Caught> caught;
+    std::vector<QPen> pens{QPen()};
     bool other = false;
-
-private:
-    QPen pen_;
 };
 
 class LineCatcher : public QPaintDevice {
@@ -165,15 +164,28 @@ QRect FilledLine(const QLineF& line)
     return QRect();
 }
 
+// Whether a line that FilledLine turns into a rectangle paints that
+// rectangle on the page: the page's part and the pen's part, apart so that
+// the lines of one pen ask the page once.
+bool PageFillsLikeItsLines(const QPainter& page)
+{
+    const QTransform& move = page.deviceTransform();
+    return !page.testRenderHint(QPainter::Antialiasing) &&
+           page.compositionMode() == QPainter::CompositionMode_SourceOver && page.opacity() == 1.0 &&
+           move.type() <= QTransform::TxTranslate && move.dx() == std::floor(move.dx()) &&
+           move.dy() == std::floor(move.dy()) && page.paintEngine() &&
+           page.paintEngine()->type() == QPaintEngine::Raster;
+}
+
+bool PenFillsLikeItsLines(const QPen& pen)
+{
+    return pen.style() == Qt::SolidLine && pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1.0 &&
+           pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
+}
+
 bool FillsLikeItsLines(const QPainter& page, const QPen& pen)
 {
-    return !page.testRenderHint(QPainter::Antialiasing) && pen.style() == Qt::SolidLine &&
-           pen.capStyle() == Qt::FlatCap && pen.widthF() <= 1.0 && pen.brush().style() == Qt::SolidPattern &&
-           pen.color().alpha() == 255 && page.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           page.opacity() == 1.0 && page.deviceTransform().type() <= QTransform::TxTranslate &&
-           page.deviceTransform().dx() == std::floor(page.deviceTransform().dx()) &&
-           page.deviceTransform().dy() == std::floor(page.deviceTransform().dy()) &&
-           page.paintEngine() && page.paintEngine()->type() == QPaintEngine::Raster;
+    return PageFillsLikeItsLines(page) && PenFillsLikeItsLines(pen);
 }
 
 // The pixels of one axis-aligned line of whole ends in a thin pen of flat
@@ -346,17 +358,24 @@ void DrawWorkspaceGridLines(Base2DView* view, float across, float up, float acro
     // straight, the whole grid costs little more than its pixels.
     PageFills own;
     PageFills& straight = under ? *under : own;
+    // Nothing below changes what the page's part asks.
+    const bool pageFills = PageFillsLikeItsLines(*page);
+    const std::vector<QPen>& pens = catcher.engine.pens;
+    std::vector<char> penFills(pens.size());
+    for (std::size_t i = 0; i < pens.size(); ++i)
+        penFills[i] = pageFills && PenFillsLikeItsLines(pens[i]);
     for (const LineCatcherEngine::Caught& c : catcher.engine.caught) {
-        const QRect filled = FillsLikeItsLines(*page, c.pen) ? FilledLine(c.line) : QRect();
+        const QPen& pen = pens[c.pen];
+        const QRect filled = penFills[c.pen] ? FilledLine(c.line) : QRect();
         if (!filled.isEmpty() && straight.open()) {
-            straight.fill(filled, c.pen.color().rgba());
+            straight.fill(filled, pen.color().rgba());
             continue;
         }
         straight.flush();
         if (!filled.isEmpty()) {
-            page->fillRect(filled, c.pen.color());
+            page->fillRect(filled, pen.color());
         } else {
-            page->setPen(c.pen);
+            page->setPen(pen);
             page->drawLine(c.line);
         }
     }

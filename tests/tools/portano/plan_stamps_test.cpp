@@ -1,8 +1,9 @@
 // Labels and bands copied from kept pictures against the same pieces drawn:
 // every draw, the first (drawn), the second (the picture made) and the later
 // ones (copied), gives the drawn picture to the pixel, on pages of both 32-bit
-// formats, moved by whole pixels and clipped; a change of what the piece shows
-// is never answered with an old picture.
+// formats, moved by whole pixels and clipped, and on a page moved between
+// pixels, where every piece is drawn; a change of what the piece shows is
+// never answered with an old picture.
 
 #include "engine/model/doc_state.h"
 #include "engine/model/readouts.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -33,7 +35,7 @@ namespace {
 struct Page {
     const char* what;
     QImage::Format format;
-    QPoint move;
+    QPointF move;
     QRect clip;  // empty: none
 };
 
@@ -44,6 +46,8 @@ const Page kPages[] = {
     {"clipped", QImage::Format_RGB32, {0, 0}, {QPoint(83, 61), QPoint(301, 233)}},
     {"clipped round the middle", QImage::Format_RGB32, {0, 0}, {QPoint(240, 170), QPoint(560, 430)}},
 };
+// A page no piece is copied onto: every piece is drawn there.
+const Page kBetweenPixels{"moved between pixels", QImage::Format_RGB32, {12.5, -7.25}, {}};
 
 class PlanStampsTest : public PlanViewTest {
 protected:
@@ -99,7 +103,9 @@ protected:
     static void ExpectSameAsDrawn(const char* what, const std::function<void()>& drawn,
                                   const std::function<void()>& stamped)
     {
-        for (const Page& page : kPages) {
+        std::vector<Page> pages(std::begin(kPages), std::end(kPages));
+        pages.push_back(kBetweenPixels);
+        for (const Page& page : pages) {
             const QImage expected = PageWith(page, drawn);
             for (int round = 0; round < 3; ++round) {
                 const QImage got = PageWith(page, stamped);
@@ -140,19 +146,25 @@ TEST_F(PlanStampsTest, LabelsAreTheDrawnLabelsAtEveryAngleAndPlace)
 {
     float reserved[2] = {};
     for (const Label& l : kLabels) {
-        for (const char* suffix : {static_cast<const char*>(nullptr), " *"}) {
-            const auto call = [&](auto function) {
-                return [&, function] {
-                    function(l.x1, l.y1, l.x2, l.y2, 0.0f, 0.0f, (l.x2 - l.x1) / 2.5f, (l.y2 - l.y1) / 2.5f,
-                             &reserved[0], &reserved[1], 0, suffix);
+        // Inside a redraw the labels take its kept length texts.
+        for (const bool inRedraw : {false, true})
+            for (const char* suffix : {static_cast<const char*>(nullptr), " *"}) {
+                const auto call = [&](auto function, bool redraw) {
+                    return [&, function, redraw] {
+                        std::optional<RedrawLengthTexts> texts;
+                        if (redraw)
+                            texts.emplace();
+                        function(l.x1, l.y1, l.x2, l.y2, 0.0f, 0.0f, (l.x2 - l.x1) / 2.5f, (l.y2 - l.y1) / 2.5f,
+                                 &reserved[0], &reserved[1], 0, suffix);
+                    };
                 };
-            };
-            const std::size_t copied = CopiedStampCount();
-            ExpectSameAsDrawn(l.what, call(&HostDrawDimensionText), call(&ComponentToolDrawDimensionText));
-            if (std::string_view(l.what).find("middle") != std::string_view::npos) {
-                EXPECT_GT(CopiedStampCount(), copied) << l.what << " is copied";
+                const std::size_t copied = CopiedStampCount();
+                ExpectSameAsDrawn(l.what, call(&HostDrawDimensionText, false),
+                                  call(&ComponentToolDrawDimensionText, inRedraw));
+                if (std::string_view(l.what).find("middle") != std::string_view::npos) {
+                    EXPECT_GT(CopiedStampCount(), copied) << l.what << " is copied";
+                }
             }
-        }
     }
 }
 
@@ -179,6 +191,7 @@ TEST_F(PlanStampsTest, ALabelOfAnotherColourTextOrSizeIsDrawnAfresh)
         {"background", [&] { settings->planBackgroundColor = RGBColor{0xffff, 0x8000, 0x8000}; }},
         {"text colour", [&] { settings->clearViewColor = RGBColor{0, 0, 0xffff}; }},
         {"font size", [&] { settings->textFont.lfHeight *= 2; }},
+        {"zoom", [&] { settings->zoom *= 2.0f; }},
         {"font weight", [&] { settings->textFont.lfWeight = 700; }},
         {"upright font", [&] { settings->textFont.lfItalic = 0; }},
         // As long a name as "Arial": only its letters tell the two apart.

@@ -1,6 +1,6 @@
 // The workspace grid filled as rows and columns against the drawing base's
 // grid of lines: the same pixels for every spacing, offset and boundary, on
-// pages of both 32-bit formats, moved and clipped.
+// pages of both 32-bit formats, moved, clipped and antialiased.
 
 #include "engine/model/doc_state.h"
 #include "engine/model/globals.h"
@@ -27,23 +27,27 @@ struct PageCase {
     QImage::Format format;
     QPoint move;
     QRect clip;
+    // Where lines are no rows or columns of whole pixels.
+    bool antialiased = false;
 };
 const PageCase kPages[] = {
     {"plain", QImage::Format_RGB32, {450, 350}, {}},
     {"premultiplied", QImage::Format_ARGB32_Premultiplied, {450, 350}, {}},
     {"moved", QImage::Format_RGB32, {311, 402}, {}},
     {"clipped", QImage::Format_RGB32, {450, 350}, {QPoint(-200, -130), QPoint(57, 96)}},
+    {"antialiased", QImage::Format_RGB32, {450, 350}, {}, true},
 };
 
 class WorkspaceGridTest : public PlanViewTest {
 protected:
-    static QImage PageWith(QImage::Format format, QPoint move, const QRect& clip, const QPen& pen,
-                           const std::function<void()>& draw)
+    static QImage PageWith(const PageCase& page, const QPen& pen, const std::function<void()>& draw)
     {
-        QImage image(QSize(900, 700), format);
+        QImage image(QSize(900, 700), page.format);
         image.fill(QColor(250, 250, 250));
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::Antialiasing, page.antialiased);
+        const QPoint move = page.move;
+        const QRect& clip = page.clip;
         painter.translate(move);
         if (!clip.isEmpty())
             painter.setClipRect(clip);
@@ -82,10 +86,10 @@ TEST_F(WorkspaceGridTest, FilledRowsAndColumnsAreTheDrawnGridLines)
                 DrawWorkspaceGridLines(view.get(), g.across, g.up, g.acrossOffset, g.upOffset, &g.boundary, &origin);
             };
             const QPen pen(Qt::red, 3.0);
-            const QImage expected = PageWith(p.format, p.move, p.clip, pen, drawn);
-            EXPECT_TRUE(PageWith(p.format, p.move, p.clip, pen, filled) == expected) << g.what << " on the " << p.what
+            const QImage expected = PageWith(p, pen, drawn);
+            EXPECT_TRUE(PageWith(p, pen, filled) == expected) << g.what << " on the " << p.what
                                                                                      << " page";
-            EXPECT_FALSE(expected == PageWith(p.format, p.move, p.clip, pen, [] {})) << g.what << " draws a grid";
+            EXPECT_FALSE(expected == PageWith(p, pen, [] {})) << g.what << " draws a grid";
         }
     }
 }
@@ -97,9 +101,9 @@ TEST_F(WorkspaceGridTest, FilledRowsAndColumnsAreTheDrawnGridLines)
 // is what the host draws next.
 TEST_F(WorkspaceGridTest, AKeptBackgroundIsTheHostsFillUnderTheRedraw)
 {
-    const QImage untouched = PageWith(QImage::Format_RGB32, {450, 350}, {}, QPen(), [] {});
+    const QImage untouched = PageWith(kPages[0], QPen(), [] {});
     const auto filledAtOnce = [&](const QRectF& rect) {
-        return PageWith(QImage::Format_RGB32, {450, 350}, {}, QPen(),
+        return PageWith(kPages[0], QPen(),
                         [&] { ComponentToolFillPlanPage(view.get(), rect, QColor(10, 200, 90)); }) != untouched;
     };
     EXPECT_TRUE(filledAtOnce(QRectF(-450, -350, 900, 700))) << "the host's redraw follows";
@@ -142,8 +146,8 @@ TEST_F(WorkspaceGridTest, AKeptBackgroundIsTheHostsFillUnderTheRedraw)
                         ComponentToolDoDraw3DWithFlags(view.get(), &c.rect, 1);
                     };
                 };
-                const QImage expected = PageWith(p.format, p.move, p.clip, QPen(), redraw(&HostFillPlanPage));
-                EXPECT_TRUE(PageWith(p.format, p.move, p.clip, QPen(), redraw(&ComponentToolFillPlanPage)) ==
+                const QImage expected = PageWith(p, QPen(), redraw(&HostFillPlanPage));
+                EXPECT_TRUE(PageWith(p, QPen(), redraw(&ComponentToolFillPlanPage)) ==
                             expected)
                     << c.what << " under " << g.what << " on the " << p.what << " page";
             }
@@ -175,8 +179,8 @@ TEST_F(WorkspaceGridTest, TheOutlineAsFillsIsTheStrokedOutline)
                     const WaitingPageWrites waiting(&fills);
                     DrawCasingOutline(&origin, &fills);
                 };
-                const QImage expected = PageWith(p.format, p.move, p.clip, QPen(), [&] { DrawCasingOutline(&origin); });
-                EXPECT_TRUE(PageWith(p.format, p.move, p.clip, QPen(), filled) == expected)
+                const QImage expected = PageWith(p, QPen(), [&] { DrawCasingOutline(&origin); });
+                EXPECT_TRUE(PageWith(p, QPen(), filled) == expected)
                     << "turned " << turn << " on the " << p.what << " page";
             }
 }
