@@ -761,6 +761,63 @@ BoxLanes PartLanesOf(Range x, Range z) { return SignedLanesOf(x.high, x.low, z.h
 #endif
 }
 
+// The rays a grid answers: any, or vertical ones only. A vertical ray's
+// crossing with a segment lies on the ray's own x, at the height that the
+// segment's line gives there, so its place is known far more closely than
+// the lens of the segment's ends: a level wall's crossings all lie at its
+// own height.
+enum class RayKind : uint8_t { kAny, kVertical };
+
+// What a vertical ray's accepted crossings with a segment can be.
+enum class VerticalCrossings : uint8_t {
+    kInBox,    // crossings in the box given
+    kNone,     // none is accepted
+    kMarker,   // the lines meet as parallel: only the marker, whatever the ray's x
+    kUnknown,  // a height is not finite
+};
+
+// The places, within the segment's lens box (bx, bz), where a vertical ray's
+// crossing with it can be accepted: the crossing's height is the segment's
+// line at the ray's x, rounded, which grows (or falls) with that x, so it
+// lies between the heights at the box's ends (as floats, outward).
+VerticalCrossings VerticalRayCrossings(const WallCrossingSegment& segment, Range bx, Range* bz)
+{
+    const auto floatBelow = [](double v) {
+        const float f = static_cast<float>(v);
+        return f > v ? std::nextafter(f, -HUGE_VALF) : f;
+    };
+    const auto floatAbove = [](double v) {
+        const float f = static_cast<float>(v);
+        return f < v ? std::nextafter(f, HUGE_VALF) : f;
+    };
+    // Only the ray's x and slope enter its crossings.
+    const auto atX = [&](float x, float* cx, float* cz) {
+        IntersectLines(IntersectionLine{x, 0.0f, kVerticalSlope, 0.0f}, segment.Line(), cx, cz);
+    };
+    const float lowX = floatBelow(bx.low), highX = floatAbove(bx.high);
+    float x0 = 0.0f, z0 = 0.0f, x1 = 0.0f, z1 = 0.0f;
+    atX(lowX, &x0, &z0);
+    atX(highX, &x1, &z1);
+    // Lines that meet give back the ray's own x; parallel ones the marker.
+    bool parallel = x0 != lowX;
+    if (lowX == kNoIntersection) {
+        float x = 0.0f, z = 0.0f;
+        atX(0.0f, &x, &z);
+        parallel = x != 0.0f;
+    }
+    const auto within = [](double v, Range r) { return v >= r.low && v <= r.high; };
+    if (parallel)
+        return within(kNoIntersection, bx) && within(kNoIntersection, *bz) ? VerticalCrossings::kMarker
+                                                                            : VerticalCrossings::kNone;
+    if (!std::isfinite(z0) || !std::isfinite(z1))
+        return VerticalCrossings::kUnknown;
+    const Range z{std::max<double>(bz->low, std::min(z0, z1)), std::min<double>(bz->high, std::max(z0, z1))};
+    if (z.low > z.high)
+        return VerticalCrossings::kNone;
+    *bz = z;
+    return VerticalCrossings::kInBox;
+}
+
 // A grid over the places where a crossing with each segment can be accepted:
 // within the segment's length of both its ends. A search runs the exact test
 // over the segments of the cells that the ray's crossings can lie in, nearest
@@ -768,7 +825,7 @@ BoxLanes PartLanesOf(Range x, Range z) { return SignedLanesOf(x.high, x.low, z.h
 // the first in layer order, so that it finds what the full walk finds.
 class CrossingGrid {
 public:
-    explicit CrossingGrid(const WallSegmentTable& table) : table_(table) {}
+    CrossingGrid(const WallSegmentTable& table, RayKind kind) : table_(table), kind_(kind) {}
 
     // Indexes the segments as they stand now, in place of what it indexed;
     // its tables keep their room from one build to the next. (Kept out of
@@ -789,36 +846,61 @@ public:
         cells_.resize(count);
         BoxLanes* const lanes = lanes_.data();
         const WallCrossingSegment* const segment = segments.data();
+        // A segment in no cell: one no ray of the kind can have accepted,
+        // or one that a vertical ray meets only at the marker (markers_).
+        Cells* const cells = cells_.data();
+        markers_.clear();
+        size_t boxed = 0;
         Range x{1e30, -1e30}, z{1e30, -1e30};
         for (size_t i = 0; i < count; ++i) {
             const WallCrossingSegment& s = segment[i];
             const double reach = static_cast<double>(s.length) + 1.0;
             Range bx{std::max(s.ux, s.vx) - reach, std::min(s.ux, s.vx) + reach};
-            const Range bz{std::max(s.uz, s.vz) - reach, std::min(s.uz, s.vz) + reach};
+            Range bz{std::max(s.uz, s.vz) - reach, std::min(s.uz, s.vz) + reach};
             // The doubles of floats cannot overflow a sum of four: it is
             // finite exactly when all four are.
             if (!std::isfinite(bx.low + bx.high + bz.low + bz.high))
                 return;
-            // A ray meets a vertical segment's line at the segment's own x
-            // exactly; only the parallel marker lies elsewhere.
-            if (s.slope == kVerticalSlope && !(bx.low <= kNoIntersection && kNoIntersection <= bx.high))
-                bx = {s.ux, s.ux};
+            if (kind_ == RayKind::kVertical) {
+                const VerticalCrossings crossings = VerticalRayCrossings(s, bx, &bz);
+                if (crossings == VerticalCrossings::kUnknown)
+                    return;
+                if (crossings != VerticalCrossings::kInBox) {
+                    if (crossings == VerticalCrossings::kMarker)
+                        markers_.push_back(static_cast<uint32_t>(i));
+                    cells[i] = kInNoCell;
+                    continue;
+                }
+                cells[i] = Cells{0, 0, 0, 0};
+            } else if (s.slope == kVerticalSlope) {
+                // A ray meets a vertical segment's line at the segment's own x
+                // exactly; only the parallel marker lies elsewhere, and a
+                // vertical ray meets it there wherever the ray's own x lies.
+                if (!(bx.low <= kNoIntersection && kNoIntersection <= bx.high))
+                    bx = {s.ux, s.ux};
+                else if (bz.low <= kNoIntersection && kNoIntersection <= bz.high)
+                    markers_.push_back(static_cast<uint32_t>(i));
+            }
+            ++boxed;
             lanes[i] = BoxLanesOf(bx, bz);
             x = {std::min(x.low, bx.low), std::max(x.high, bx.high)};
             z = {std::min(z.low, bz.low), std::max(z.high, bz.high)};
         }
+        if (boxed == 0)
+            x = z = Range{0.0, 0.0};
         x_ = x;
         z_ = z;
         const double area = std::max(1.0, (x.high - x.low) * (z.high - z.low));
-        cell_ = std::max(1.0, std::sqrt(area / static_cast<double>(segments.size())) * 2.0);
+        cell_ = std::max(1.0, std::sqrt(area / static_cast<double>(std::max<size_t>(boxed, 1))) * 2.0);
         columns_ = std::clamp(static_cast<int>((x.high - x.low) / cell_) + 1, 1, kMaxSide);
         rows_ = std::clamp(static_cast<int>((z.high - z.low) / cell_) + 1, 1, kMaxSide);
         cellX_ = (x.high - x.low) / columns_ + 1e-9;
         cellZ_ = (z.high - z.low) / rows_ + 1e-9;
         starts_.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
         // Each box's cells, found once for both passes, from its lanes.
-        Cells* const cells = cells_.data();
         for (size_t i = 0; i < count; ++i) {
+            if (boxed < count && cells[i].c0 > cells[i].c1)
+                continue;
             const BoxLanes box = lanes[i];
             cells[i] = {Column(box[0]), Column(-box[1]), Row(box[2]), Row(-box[3])};
         }
@@ -832,6 +914,8 @@ public:
         int32_t* const corner = corners_.data();
         for (size_t i = 0; i < count; ++i) {
             const auto [c0, c1, r0, r1] = cells[i];
+            if (c0 > c1)
+                continue;
             int32_t* const top = corner + static_cast<size_t>(r0) * wide;
             int32_t* const below = corner + static_cast<size_t>(r1 + 1) * wide;
             ++top[c0];
@@ -862,6 +946,8 @@ public:
         uint32_t* const entries = entries_.data();
         for (size_t i = 0; i < count; ++i) {
             const auto [c0, c1, r0, r1] = cells[i];
+            if (c0 > c1)
+                continue;
             const uint32_t at = static_cast<uint32_t>(i * sizeof(BoxLanes));
             uint32_t* row = fill + static_cast<size_t>(r0) * columns + static_cast<size_t>(c0);
             const uint32_t* const last = fill + static_cast<size_t>(r1) * columns + static_cast<size_t>(c0);
@@ -898,7 +984,7 @@ public:
     // cannot say (then walk all).
     bool Nearest(const CrossingRay& ray, std::optional<WallCrossing>* found)
     {
-        if (!ready_)
+        if (!ready_ || (kind_ == RayKind::kVertical && ray.line.slope != kVerticalSlope))
             return false;
         const float sx = ray.sx, sz = ray.sz, tx = ray.tx, tz = ray.tz;
         // Where an accepted crossing lies: within reach of the start and the
@@ -919,6 +1005,12 @@ public:
         // The ray's slope as the intersection takes it.
         const float slope = ray.line.slope;
         if (slope == kVerticalSlope) {
+            // Tested first, and noted, as a cell may hold one too.
+            for (const uint32_t index : markers_) {
+                const auto marked = static_cast<int32_t>(index);
+                tested_[NoteOf(marked)] = Tested{stamp_, marked};
+                Test(marked, &search);
+            }
             // The crossing's x is the start's x itself.
             const int c = Column(sx);
             VisitColumn(c, Range{sx, sx}, pz, Row(pz.low), Row(pz.high), &search);
@@ -967,6 +1059,7 @@ private:
     struct Cells {
         int c0, c1, r0, r1;
     };
+    static constexpr Cells kInNoCell{0, -1, 0, -1};
     // A segment that a search has tested: the search's stamp and the index.
     struct Tested {
         uint32_t stamp = 0;
@@ -1038,27 +1131,37 @@ private:
             if (!Meets(*reinterpret_cast<const BoxLanes*>(lanes + at), part))
                 continue;
             const int32_t index = static_cast<int32_t>(at / sizeof(BoxLanes));
-            // Hashed, not masked: a cell's segments come from walls far apart in
-            // layer order, often a multiple of a power of two apart.
-            Tested& note = tested[(static_cast<uint32_t>(index) * 0x9E3779B1u) >> (32 - kTestedBits)];
+            Tested& note = tested[NoteOf(index)];
             if (note.stamp == stamp && note.index == index)
                 continue;
             note = Tested{stamp, index};
-            WallCrossing crossing;
-            float squared = 0.0f;
-            if (!AcceptedCrossing(search->ray, table_, static_cast<size_t>(index), search->bestSquared, &crossing,
-                                  &squared))
-                continue;
-            if (search->best && (crossing.distance > search->best->distance ||
-                                 (crossing.distance == search->best->distance && index > search->bestIndex)))
-                continue;
-            search->best = crossing;
-            search->bestIndex = index;
-            search->bestSquared = squared * 1.001f + 1.0f;
+            Test(index, search);
         }
     }
 
+    // Where a segment is noted in `tested_`. Hashed, not masked: a cell's
+    // segments come from walls far apart in layer order, often a multiple of
+    // a power of two apart.
+    static uint32_t NoteOf(int32_t index) { return (static_cast<uint32_t>(index) * 0x9E3779B1u) >> (32 - kTestedBits); }
+
+    // The exact test of one segment, kept when it beats the best so far.
+    [[gnu::always_inline]] void Test(int32_t index, Search* search)
+    {
+        WallCrossing crossing;
+        float squared = 0.0f;
+        if (!AcceptedCrossing(search->ray, table_, static_cast<size_t>(index), search->bestSquared, &crossing,
+                              &squared))
+            return;
+        if (search->best && (crossing.distance > search->best->distance ||
+                             (crossing.distance == search->best->distance && index > search->bestIndex)))
+            return;
+        search->best = crossing;
+        search->bestIndex = index;
+        search->bestSquared = squared * 1.001f + 1.0f;
+    }
+
     const WallSegmentTable& table_;
+    const RayKind kind_;
     Range x_{0, 0}, z_{0, 0};
     double cell_ = 1.0, cellX_ = 1.0, cellZ_ = 1.0;
     int columns_ = 1, rows_ = 1;
@@ -1070,6 +1173,10 @@ private:
     // (which the search reads for every entry, the index only for a few).
     std::vector<uint32_t> starts_, fill_;
     std::vector<uint32_t> entries_;
+    // The segments that a vertical ray meets as parallel, at the marker,
+    // which may lie away from the ray's x (in no cell of a grid for vertical
+    // rays).
+    std::vector<uint32_t> markers_;
     std::array<Tested, std::size_t{1} << kTestedBits> tested_{};
     uint32_t stamp_ = 0;
     bool ready_ = false;
@@ -1087,10 +1194,12 @@ struct HeldSegments {
     // the read's own list is not the pass's to hold while it measures.
     std::vector<DeferredWallDimensions::KeptDimension> dimensions;
     bool dimensionsKept = false;
-    CrossingGrid grid{segments};
-    // The grid is built at the first search: a pass over a layer without a
-    // wall dimension searches nothing.
+    CrossingGrid grid{segments, RayKind::kAny};
+    CrossingGrid verticalGrid{segments, RayKind::kVertical};
+    // A grid is built at the first search that asks for it: a pass over a
+    // layer without a wall dimension searches nothing.
     bool indexed = false;
+    bool verticalIndexed = false;
     void Fill(Layer* layer, bool listWalls)
     {
         const auto kept = FillWallSegments(layer, segments, listWalls ? &walls : nullptr);
@@ -1103,15 +1212,26 @@ struct HeldSegments {
                 // The pass lists them from the walls instead.
             }
         }
-        indexed = false;
+        indexed = verticalIndexed = false;
     }
-    CrossingGrid& Grid()
+    // The grid's answer, false when neither grid can say. A vertical ray
+    // searches the grid for vertical rays unless the pass built the one for
+    // any ray first (a second build would cost more than it saves).
+    bool Nearest(const CrossingRay& ray, std::optional<WallCrossing>* found)
     {
+        if (ray.line.slope == kVerticalSlope && (verticalIndexed || !indexed)) {
+            if (!verticalIndexed) {
+                verticalGrid.Build();
+                verticalIndexed = true;
+            }
+            if (verticalGrid.Nearest(ray, found))
+                return true;
+        }
         if (!indexed) {
             grid.Build();
             indexed = true;
         }
-        return grid;
+        return grid.Nearest(ray, found);
     }
 };
 
@@ -1170,7 +1290,7 @@ std::optional<WallCrossing> FindNearestWallCrossing(float sx, float sz, float tx
         return NearestCrossing(WallSegmentsOf(layer), ray);
     HeldSegments& held = *sHeld;
     std::optional<WallCrossing> found;
-    if (held.Grid().Nearest(ray, &found))
+    if (held.Nearest(ray, &found))
         return found;
     return NearestCrossing(held.segments, ray);
 }

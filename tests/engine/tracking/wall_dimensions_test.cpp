@@ -6,9 +6,11 @@
 #include "engine/tracking/wall_primitives.h"
 #include "tests/engine/tracking/wall_fixture.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -217,6 +219,137 @@ TEST_F(WallDimensionsTest, TheIndexedSearchFindsTheParallelMarkerAsTheWalkDoes)
         EXPECT_EQ(walked->distance, indexed->distance);
     }
     EXPECT_GE(markers, 2);
+}
+
+// A scope indexes its segments for the kind of ray that searches first: a
+// vertical ray's crossings lie on its own x, so their index is a closer one;
+// a vertical ray after another kind searches the index for any ray. Whichever
+// searches first, every later ray of either kind finds what the walk finds:
+// over level, vertical, slanted and steep walls (whose heights change most
+// along a ray's x), rows of houses, and vertical walls about the "no
+// crossing" point, which a vertical ray meets as parallel wherever its own x
+// lies.
+TEST_F(WallDimensionsTest, OneScopeFindsWhatTheWalkFindsWhicheverKindOfRaySearchesFirst)
+{
+    struct Ray {
+        float sx, sz, tx, tz;
+        bool Vertical() const { return LineThrough(sx, sz, tx, tz).slope == kVerticalSlope; }
+    };
+    struct Layout {
+        const char* name;
+        std::function<void(std::mt19937*)> make;
+        std::vector<Ray> rays;  // besides those from random places
+    };
+    const Layout layouts[] = {
+        {"walls of every slope",
+         [this](std::mt19937* random) {
+             std::uniform_real_distribution<float> place(-3000.0f, 3000.0f);
+             std::uniform_real_distribution<float> size(5.0f, 400.0f);
+             for (int i = 0; i < 400; ++i) {
+                 const float x = place(*random), z = place(*random);
+                 switch (i % 5) {
+                 case 0: WallOf(6, {{x, z}, {x + size(*random), z}}); break;
+                 case 1: WallOf(6, {{x, z}, {x, z + size(*random)}}); break;
+                 case 2: WallOf(6, {{x, z}, {x + size(*random), z + size(*random)}, {x, z + 50}}); break;
+                 case 3: WallOf(6, {{x, z}, {x + 0.7f, z + size(*random)}}); break;
+                 default: WallOf(6, {{x, z}, {x - size(*random), z + 0.001f}}); break;
+                 }
+             }
+         },
+         {}},
+        {"rows of houses",
+         [this](std::mt19937*) {
+             for (int house = 0; house < 120; ++house) {
+                 const float x = static_cast<float>(house % 12) * 200.0f, z = static_cast<float>(house / 12) * 200.0f;
+                 WallOf(6, {{x, z}, {x + 150, z}, {x + 150, z + 150}, {x, z + 150}})->closed = 1;
+             }
+         },
+         {{110, 0, 109.9986f, 32000}, {310, 150, 310.0014f, -32000}, {2310, 1800, 2310, 1950}}},
+        {"vertical walls about the no-crossing point",
+         [this](std::mt19937*) {
+             for (int i = 0; i < 70; ++i) {
+                 const float x = 31700.0f + static_cast<float>(i) * 10.0f;
+                 WallOf(6, {{x, 31900}, {x, 32100}});
+             }
+             WallOf(6, {{31000, 31000}, {31600, 31000}});
+         },
+         {{31500, 20000, 31500, 52000}, {31990, 32050, 31990, 0}, {31400, 31950, 31400.3f, 64000},
+          {31200, 30000, 31200, 33000}}},
+    };
+    Layer* layer = doc->itsCurLayer;
+    for (const Layout& layout : layouts) {
+        std::mt19937 random(5);
+        layout.make(&random);
+        std::vector<const Poinz*> points;
+        for (Objex* wall = layer->firstObject; wall; wall = wall->next)
+            for (Poinz* p = wall->firstPoint; p; p = p->next)
+                points.push_back(p);
+        double lowX = 1e30, highX = -1e30, lowZ = 1e30, highZ = -1e30;
+        for (const Poinz* p : points) {
+            lowX = std::min<double>(lowX, p->position.x);
+            highX = std::max<double>(highX, p->position.x);
+            lowZ = std::min<double>(lowZ, p->position.z);
+            highZ = std::max<double>(highZ, p->position.z);
+        }
+        std::uniform_real_distribution<float> placeX(static_cast<float>(lowX) - 200.0f,
+                                                     static_cast<float>(highX) + 200.0f);
+        std::uniform_real_distribution<float> placeZ(static_cast<float>(lowZ) - 200.0f,
+                                                     static_cast<float>(highZ) + 200.0f);
+        std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+        std::uniform_real_distribution<float> tiny(-1.4f, 0.4f);
+        std::vector<Ray> rays = layout.rays;
+        for (int i = 0; i < 300; ++i) {
+            float sx = placeX(random), sz = placeZ(random);
+            if (i % 4 == 0) {
+                // From a wall's own point, as a wall dimension's ray starts.
+                const Poinz* p = points[static_cast<size_t>(i) % points.size()];
+                sx = p->position.x;
+                sz = p->position.z;
+            }
+            if (i % 2 == 0) {
+                rays.push_back({sx, sz, sx + tiny(random), sz + (i % 3 ? 32000.0f : -32000.0f)});
+            } else {
+                const float a = i % 7 == 1 ? static_cast<float>(i % 4) * 1.5707964f : angle(random);
+                rays.push_back({sx, sz, sx + std::cos(a) * 32000.0f, sz - std::sin(a) * 32000.0f});
+            }
+        }
+        ASSERT_TRUE(std::any_of(rays.begin(), rays.end(), [](const Ray& r) { return r.Vertical(); }));
+        std::vector<std::optional<WallCrossing>> walked;
+        for (size_t i = 0; i < rays.size(); ++i) {
+            const Ray& r = rays[i];
+            const Poinz* a = i % 3 == 1 ? points[i % points.size()] : nullptr;
+            walked.push_back(FindNearestWallCrossing(r.sx, r.sz, r.tx, r.tz, layer, a, a ? a->next : nullptr));
+        }
+        int found = 0;
+        for (const bool verticalFirst : {true, false}) {
+            // The rays in order but for the first of the kind, taken first.
+            std::vector<size_t> order(rays.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            const auto first = std::find_if(order.begin(), order.end(),
+                                            [&](size_t i) { return rays[i].Vertical() == verticalFirst; });
+            ASSERT_NE(first, order.end()) << layout.name;
+            std::rotate(order.begin(), first, first + 1);
+            const ScopedWallSegments segments(layer);
+            for (const size_t i : order) {
+                const Ray& r = rays[i];
+                const Poinz* a = i % 3 == 1 ? points[i % points.size()] : nullptr;
+                const auto indexed = FindNearestWallCrossing(r.sx, r.sz, r.tx, r.tz, layer, a, a ? a->next : nullptr);
+                SCOPED_TRACE(std::string(layout.name) + (verticalFirst ? ", a vertical ray first, ray " : ", ray ") +
+                             std::to_string(i));
+                ASSERT_EQ(walked[i].has_value(), indexed.has_value());
+                if (!indexed)
+                    continue;
+                found += r.Vertical() ? 1 : 0;
+                EXPECT_EQ(walked[i]->wall, indexed->wall);
+                EXPECT_EQ(std::bit_cast<uint32_t>(walked[i]->x), std::bit_cast<uint32_t>(indexed->x));
+                EXPECT_EQ(std::bit_cast<uint32_t>(walked[i]->z), std::bit_cast<uint32_t>(indexed->z));
+                EXPECT_EQ(walked[i]->distance, indexed->distance);
+            }
+        }
+        EXPECT_GT(found, 20) << layout.name;
+        DeleteLayerObjects(layer);
+    }
 }
 
 // The scope that reads the layer lists its walls in layer order, those of
