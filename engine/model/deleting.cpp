@@ -680,6 +680,19 @@ struct DisposePlan {
     bool complete = false;
 };
 
+// Asks for a record's lines as read once: the walk runs beside a read whose
+// own records need the shared cache, and the walked design's lines push
+// them out of it; asked for so, they cost the read beside it less (and the
+// walk is a step ahead on its links).
+template <std::size_t Size>
+[[gnu::always_inline]] inline void AskOnce(const void* record)
+{
+    const char* const bytes = static_cast<const char*>(record);
+    [&]<std::size_t... Line>(std::index_sequence<Line...>) __attribute__((always_inline)) {
+        (__builtin_prefetch(bytes + Line * 64, 0, 0), ...);
+    }(std::make_index_sequence<(Size + 63) / 64>{});
+}
+
 // Notes the steps of freeing a design whole (FreeLayerObjects<kRoomOnly>),
 // reading the design and writing only the plan.
 class DisposeWalker {
@@ -697,6 +710,8 @@ public:
                 plan_.layers.emplace_back(layer, layer->firstObject);
             for (const auto& [layer, first] : plan_.layers) {
                 Other(kEmptyLayer, layer);
+                if (first)
+                    AskOnce<sizeof(Objex)>(first);
                 for (Objex* object = first; object; object = object->next)
                     WalkObject(object, true);
             }
@@ -766,6 +781,8 @@ private:
     // The objects of a list, each as FreeObjectList frees it.
     void WalkList(Objex* first)
     {
+        if (first)
+            AskOnce<sizeof(Objex)>(first);
         for (Objex* object = first; object; object = object->next)
             WalkObject(object, false);
     }
@@ -773,6 +790,10 @@ private:
     void WalkObject(Objex* object, bool top)
     {
         const std::size_t begun = plan_.steps.size();
+        if (object->next)
+            AskOnce<sizeof(Objex)>(object->next);
+        if (object->firstPoint)
+            AskOnce<sizeof(Poinz)>(object->firstPoint);
         if (object->plantInfo || object->type == kPhotoObj || !InDesign(object->layer))
             return Whole(object, top, begun);
         Put(kBeginObject, object);
@@ -838,6 +859,8 @@ private:
     {
         const bool wall = object->type == kWallObj;
         for (const Poinz* point = object->firstPoint; point; point = point->next) {
+            if (point->next)
+                AskOnce<sizeof(Poinz)>(point->next);
             if (wall) {
                 for (const intptr_t trim : {point->leftTrim, point->rightTrim}) {
                     const auto* record = reinterpret_cast<const TrimRecord*>(trim);
