@@ -510,6 +510,10 @@ bool ReadDocumentStream(DocumentStreamKind kind, void (*readTrailer)())
         ReleaseInputStream();
         return false;
     }
+    // The design the read replaces is walked for its dispose meanwhile: the
+    // read writes none of it (it fills `fresh`, whose records come from
+    // blocks of their own) and the swap only moves the document's fields.
+    DesignDisposeWalk replacedDesign(*target);
     // The palettes are only looked at until the palette section replaces them.
     fresh->itsPaletteList = target->itsPaletteList;
     bool read = false;
@@ -537,6 +541,8 @@ bool ReadDocumentStream(DocumentStreamKind kind, void (*readTrailer)())
             std::swap(target->itsPaletteList, fresh->itsPaletteList);
     }
     FinishScratchRead(target, fresh.get(), read, [] {});
+    if (read)
+        DeleteDesignObjects(fresh.get(), replacedDesign);
     return read;
 }
 

@@ -17,10 +17,16 @@
 #include "engine/model/type_data.h"
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 bool IsDimensionType(int16_t type) { return type >= 100 && type <= 108; }
@@ -632,18 +638,503 @@ void DeleteLayerObjects(Layer* layer)
     }
 }
 
+namespace {
+// The steps of a walked dispose (DesignDisposeWalk), one word each: a record
+// or object address with the step in its low bits (records and objects lie
+// on 8 bytes), or kOther followed by a word with the address, for the steps
+// that come once in many objects.
+enum Step : uintptr_t {
+    kLetGoPoint,
+    kLetGoTrim,
+    kFreeAttachment,  // unlinked from its chain, then let go
+    kBeginObject,     // the renderer's and the workbench's hold dropped
+    kLetGoObject,
+    kLetGoTopObject,  // and the 3D view redrawn, as after each of a layer's objects
+    kFreeData,        // the object's type data freed as FreeObjectData does
+    kOther,
+};
+constexpr uintptr_t kStepBits = 7;
+// The steps after kOther, in the word's bits above kStepBits.
+enum OtherStep : uintptr_t {
+    kEmptyLayer,    // the layer lets go of its objects, as DeleteLayerObjects does first
+    kFreeWhole,     // the object freed as FreeObject does (a path, a plant, a photo, a trim's profile)
+    kFreeWholeTop,  // the same for one of a layer's objects
+    kFreeChars,     // an object's name, a text's characters
+    kFreePath,      // an object's cached path
+    kLetGoFont,     // a text's font
+};
+
+// A line a step reads, asked for some steps before it.
+struct StepAsk {
+    std::size_t step;
+    const void* line;
+};
+
+struct DisposePlan {
+    std::vector<uintptr_t> steps;
+    // In the order of the steps.
+    std::vector<StepAsk> asks;
+    // The design's layers and their first objects, as walked: a dispose
+    // runs from the steps only where they are the same.
+    std::vector<std::pair<Layer*, Objex*>> layers;
+    bool complete = false;
+};
+
+// Asks for a record's lines as read once: the walk runs beside a read whose
+// own records need the shared cache, and the walked design's lines push
+// them out of it; asked for so, they cost the read beside it less (and the
+// walk is a step ahead on its links).
+template <std::size_t Size>
+[[gnu::always_inline]] inline void AskOnce(const void* record)
+{
+    const char* const bytes = static_cast<const char*>(record);
+    [&]<std::size_t... Line>(std::index_sequence<Line...>) __attribute__((always_inline)) {
+        (__builtin_prefetch(bytes + Line * 64, 0, 0), ...);
+    }(std::make_index_sequence<(Size + 63) / 64>{});
+}
+
+// Notes the steps of freeing a design whole (FreeLayerObjects<kRoomOnly>),
+// reading the design and writing only the plan.
+class DisposeWalker {
+public:
+    explicit DisposeWalker(DisposePlan& plan) : plan_(plan) {}
+
+    void Walk(const DocumentModel& document)
+    {
+        plan_.steps.clear();
+        plan_.asks.clear();
+        plan_.layers.clear();
+        plan_.complete = false;
+        try {
+            for (Layer* layer = document.itsLayers; layer; layer = layer->next)
+                plan_.layers.emplace_back(layer, layer->firstObject);
+            for (const auto& [layer, first] : plan_.layers) {
+                Other(kEmptyLayer, layer);
+                if (first)
+                    AskOnce<sizeof(Objex)>(first);
+                for (Objex* object = first; object; object = object->next)
+                    WalkObject(object, true);
+            }
+            plan_.complete = true;
+        } catch (const std::bad_alloc&) {
+            plan_.steps.clear();
+            plan_.asks.clear();
+        }
+    }
+
+private:
+    void Put(Step step, const void* address)
+    {
+        const auto word = reinterpret_cast<uintptr_t>(address);
+        if (word & kStepBits) [[unlikely]]
+            throw std::bad_alloc();  // no room for the step's bits: freed as usual
+        plan_.steps.push_back(word | step);
+    }
+    void Other(OtherStep step, const void* address)
+    {
+        plan_.steps.push_back(step << 3 | kOther);
+        plan_.steps.push_back(reinterpret_cast<uintptr_t>(address));
+    }
+    // Asks for the line of `field` for the step put next.
+    void Ask(const void* field)
+    {
+        if (field)
+            plan_.asks.push_back({plan_.steps.size(), field});
+    }
+    template <typename Record, typename Field>
+    void Ask(const Record* record, Field Record::*field)
+    {
+        if (record)
+            Ask(&(record->*field));
+    }
+    // The lines FreeObjectData reads of an object and of what it names.
+    void AskForData(const Objex* object, DataKind kind)
+    {
+        Ask(object, &Objex::type);
+        Ask(object, &Objex::typeData);
+        if (kind == DataKind::kDimension) {
+            const auto* info = static_cast<const DimensionInfo*>(object->typeData);
+            Ask(info, &DimensionInfo::labelObject);
+            const Objex* label = info ? info->labelObject : nullptr;
+            Ask(label, &Objex::type);
+            Ask(label, &Objex::typeData);
+        } else if (kind == DataKind::kDimensionLabel) {
+            const auto* record = static_cast<const DimensionLabelRecord*>(object->typeData);
+            Ask(record, &DimensionLabelRecord::owner);
+            const Objex* owner = record ? record->owner : nullptr;
+            Ask(owner, &Objex::type);
+            Ask(owner, &Objex::typeData);
+        }
+    }
+
+    bool InDesign(const Layer* layer) const
+    {
+        if (!layer)
+            return true;
+        for (const auto& walked : plan_.layers) {
+            if (walked.first == layer)
+                return true;
+        }
+        return false;
+    }
+
+    // The objects of a list, each as FreeObjectList frees it.
+    void WalkList(Objex* first)
+    {
+        if (first)
+            AskOnce<sizeof(Objex)>(first);
+        for (Objex* object = first; object; object = object->next)
+            WalkObject(object, false);
+    }
+
+    void WalkObject(Objex* object, bool top)
+    {
+        const std::size_t begun = plan_.steps.size();
+        if (object->next)
+            AskOnce<sizeof(Objex)>(object->next);
+        if (object->firstPoint)
+            AskOnce<sizeof(Poinz)>(object->firstPoint);
+        if (object->plantInfo || object->type == kPhotoObj || !InDesign(object->layer))
+            return Whole(object, top, begun);
+        Put(kBeginObject, object);
+        if (object->pathObject)
+            Other(kFreePath, object);
+        if (!WalkData(object) || !WalkPoints(object))
+            return Whole(object, top, begun);
+        if (object->name)
+            Other(kFreeChars, object->name);
+        WalkList(object->firstChild);
+        WalkList(object->firstCompanion);
+        Put(top ? kLetGoTopObject : kLetGoObject, object);
+    }
+
+    // What is noted so far for the object goes; it is freed as a whole.
+    void Whole(Objex* object, bool top, std::size_t begun)
+    {
+        plan_.steps.resize(begun);
+        Other(top ? kFreeWholeTop : kFreeWhole, object);
+    }
+
+    // The steps for FreeObjectData; false where they would not do.
+    bool WalkData(Objex* object)
+    {
+        void* const data = object->typeData;
+        const DataKind kind = DataKindOf(object->type);
+        switch (kind) {
+        case DataKind::kNothing:
+            return true;
+        case DataKind::kAttachment:
+            if (data) {
+                const auto* record = static_cast<const AttachmentRecord*>(data);
+                bool owns = record->frameList || record->sideOneProfile || record->sideTwoProfile;
+                for (const Objex* list : record->partLists)
+                    owns = owns || list;
+                if (owns) {
+                    AskForData(object, kind);
+                    Put(kFreeData, object);
+                } else {
+                    Ask(record, &AttachmentRecord::chainPrev);
+                    Ask(record->chainPrev, &AttachmentRecord::chainNext);
+                    Ask(record->chainNext, &AttachmentRecord::chainPrev);
+                    Put(kFreeAttachment, record);
+                }
+            }
+            return true;
+        case DataKind::kText:
+            // What FreeObjectData does for a text, without reading it again.
+            Other(kFreeChars, data);
+            Other(kLetGoFont, reinterpret_cast<const void*>(object->optionValue));
+            return true;
+        case DataKind::kBuiltPieces:
+            WalkList(static_cast<Objex*>(data));
+            return true;
+        default:
+            AskForData(object, kind);
+            Put(kFreeData, object);
+            return true;
+        }
+    }
+
+    bool WalkPoints(const Objex* object)
+    {
+        const bool wall = object->type == kWallObj;
+        for (const Poinz* point = object->firstPoint; point; point = point->next) {
+            if (point->next)
+                AskOnce<sizeof(Poinz)>(point->next);
+            if (wall) {
+                for (const intptr_t trim : {point->leftTrim, point->rightTrim}) {
+                    const auto* record = reinterpret_cast<const TrimRecord*>(trim);
+                    if (record && (record->baseProfile || record->topProfile))
+                        return false;
+                    if (record)
+                        Put(kLetGoTrim, record);
+                }
+            }
+            Put(kLetGoPoint, point);
+        }
+        return true;
+    }
+
+    DisposePlan& plan_;
+};
+
+// The one thread that walks designs ahead of their dispose, made at the
+// first large open and joined at exit.
+class DisposeWalkThread {
+public:
+    static DisposeWalkThread* Get()
+    {
+        static DisposeWalkThread thread;
+        return thread.Running() ? &thread : nullptr;
+    }
+
+    ~DisposeWalkThread()
+    {
+        if (!Running())
+            return;
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        worker_.join();
+    }
+
+    // False while a walk is open.
+    bool Start(const DocumentModel& document)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (open_)
+            return false;
+        open_ = true;
+        document_ = &document;
+        wake_.notify_one();
+        return true;
+    }
+
+    // Waits for the open walk and answers its plan, until Close.
+    const DisposePlan& Wait()
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        done_.wait(hold, [this] { return !document_; });
+        return plan_;
+    }
+
+    void Close()
+    {
+        Wait();
+        const std::lock_guard<std::mutex> hold(lock_);
+        open_ = false;
+    }
+
+private:
+    DisposeWalkThread()
+    {
+        try {
+            worker_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+        }
+    }
+
+    bool Running() const { return worker_.joinable(); }
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(hold, [this] { return stop_ || document_; });
+            if (stop_)
+                return;
+            const DocumentModel* const document = document_;
+            hold.unlock();
+            DisposeWalker(plan_).Walk(*document);
+            hold.lock();
+            document_ = nullptr;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const DocumentModel* document_ = nullptr;  // the design being walked
+    bool open_ = false;  // a walk started and not closed: plan_ is its
+    bool stop_ = false;
+    DisposePlan plan_;
+    std::thread worker_;
+};
+
+// How many steps before a step the lines it reads are asked for: the steps
+// lie in one array, so the records they name are asked for long before they
+// are freed, where the design's own links would give them one by one.
+constexpr std::size_t kStepsAhead = 64;
+
+// The dispose from a walk's steps; kLeaves as for the objects freed whole.
+template <Leaves kLeaves>
+void FreeByPlan(const DisposePlan& plan)
+{
+    const uintptr_t* const first = plan.steps.data();
+    const uintptr_t* step = first;
+    const uintptr_t* const end = step + plan.steps.size();
+    const StepAsk* ask = plan.asks.data();
+    const StepAsk* const asksEnd = ask + plan.asks.size();
+    for (; step < end; ++step) {
+        for (const std::size_t asked = static_cast<std::size_t>(step - first) + kStepsAhead;
+             ask < asksEnd && ask->step <= asked; ++ask)
+            __builtin_prefetch(ask->line, 1);
+        void* const address = reinterpret_cast<void*>(*step & ~kStepBits);
+        switch (*step & kStepBits) {
+        case kLetGoPoint:
+            PointPool().LetGoRecord<false>(static_cast<Poinz*>(address));
+            break;
+        case kLetGoTrim:
+            TrimRecordPool().LetGoRecord<false>(static_cast<TrimRecord*>(address));
+            break;
+        case kFreeAttachment: {
+            auto* record = static_cast<AttachmentRecord*>(address);
+            if (record->chainPrev)
+                record->chainPrev->chainNext = record->chainNext;
+            if (record->chainNext)
+                record->chainNext->chainPrev = record->chainPrev;
+            AttachmentRecordPool().LetGoRecord<false>(record);
+            break;
+        }
+        case kBeginObject: {
+            auto* object = static_cast<Objex*>(address);
+            gRenderHooks.DeleteRendererObject(object);
+            if (gWorkbenchObject == object)
+                gWorkbenchObject = nullptr;
+            NoteModelChanged();
+            break;
+        }
+        case kLetGoObject:
+            ObjectPool().LetGoRecord<false>(static_cast<Objex*>(address));
+            break;
+        case kLetGoTopObject:
+            ObjectPool().LetGoRecord<false>(static_cast<Objex*>(address));
+            gRefreshRender = 1;
+            break;
+        case kFreeData:
+            FreeObjectData<kLeaves>(static_cast<Objex*>(address));
+            break;
+        case kOther: {
+            const uintptr_t other = *step >> 3;
+            void* const named = reinterpret_cast<void*>(*++step);
+            switch (other) {
+            case kEmptyLayer: {
+                auto* layer = static_cast<Layer*>(named);
+                NoteModelChanged();
+                layer->firstObject = nullptr;
+                layer->lastObjectHint = nullptr;
+                break;
+            }
+            case kFreeWhole:
+                FreeObject<kLeaves>(static_cast<Objex*>(named));
+                break;
+            case kFreeWholeTop:
+                FreeObject<kLeaves>(static_cast<Objex*>(named));
+                gRefreshRender = 1;
+                break;
+            case kFreeChars:
+                delete[] static_cast<char*>(named);
+                break;
+            case kLetGoFont:
+                // What the font's delete does, without the call: nothing to destroy.
+                static_assert(std::is_trivially_destructible_v<LOGFONT>);
+                FontRecordPool().LetGoRecord<false>(static_cast<LOGFONT*>(named));
+                break;
+            case kFreePath: {
+                auto* object = static_cast<Objex*>(named);
+                DisposeObjectPath(object);
+                object->sourceObject = nullptr;  // never a photo's: those are freed whole
+                break;
+            }
+            }
+            break;
+        }
+        }
+    }
+}
+
+// Whether the document holds the layers the plan was walked on, each with
+// the objects it had then.
+bool PlanFits(const DisposePlan& plan, const DocumentModel& document)
+{
+    if (!plan.complete)
+        return false;
+    const Layer* layer = document.itsLayers;
+    for (const auto& [walked, first] : plan.layers) {
+        if (layer != walked || layer->firstObject != first)
+            return false;
+        layer = layer->next;
+    }
+    return !layer;
+}
+
+// The whole-design dispose's way of freeing for a design of this size.
+Leaves WholeDesignLeaves()
+{
+    return RecordPool::DesignAsksAhead() ? Leaves::kRoomOnlyAskingAhead : Leaves::kRoomOnly;
+}
+
+void ForgetLayerHints(DocumentModel* document)
+{
+    NoteModelChanged();
+    for (Layer* layer = document->itsLayers; layer; layer = layer->next)
+        layer->lastObjectHint = nullptr;
+}
+}  // namespace
+
 void DeleteDesignObjects(DocumentModel* document)
 {
     if (!document)
         return;
     ScopedGlobal<DocumentModel*> current(gCurDocument, document);
-    NoteModelChanged();
-    for (Layer* layer = document->itsLayers; layer; layer = layer->next)
-        layer->lastObjectHint = nullptr;
-    ScopedGlobal<Leaves> whole(sFreeing,
-                               RecordPool::DesignAsksAhead() ? Leaves::kRoomOnlyAskingAhead : Leaves::kRoomOnly);
+    ForgetLayerHints(document);
+    ScopedGlobal<Leaves> whole(sFreeing, WholeDesignLeaves());
     for (Layer* layer = document->itsLayers; layer; layer = layer->next)
         DeleteLayerObjects(layer);
+}
+
+// 32 MB of records, as much as the processors' shared cache holds: a smaller
+// design is partly still in it when it goes, and its open was found slower
+// with the walk beside the read than with the dispose chasing its links.
+std::size_t gDisposeWalkFromBlocks = 512;
+
+DesignDisposeWalk::DesignDisposeWalk(const DocumentModel& document)
+{
+    if (RecordPool::AllBlockCount() < gDisposeWalkFromBlocks)
+        return;
+    DisposeWalkThread* const thread = DisposeWalkThread::Get();
+    started_ = thread && thread->Start(document);
+}
+
+DesignDisposeWalk::~DesignDisposeWalk()
+{
+    if (started_)
+        DisposeWalkThread::Get()->Close();
+}
+
+bool DeleteDesignObjects(DocumentModel* document, DesignDisposeWalk& walk)
+{
+    if (!walk.started_) {
+        DeleteDesignObjects(document);
+        return false;
+    }
+    const DisposePlan& plan = DisposeWalkThread::Get()->Wait();
+    if (!document || !PlanFits(plan, *document)) {
+        DeleteDesignObjects(document);
+        return false;
+    }
+    ScopedGlobal<DocumentModel*> current(gCurDocument, document);
+    ForgetLayerHints(document);
+    const Leaves leaves = WholeDesignLeaves();
+    ScopedGlobal<Leaves> whole(sFreeing, leaves);
+    if (leaves == Leaves::kRoomOnlyAskingAhead)
+        FreeByPlan<Leaves::kRoomOnlyAskingAhead>(plan);
+    else
+        FreeByPlan<Leaves::kRoomOnly>(plan);
+    return true;
 }
 
 void HostDeleteLayer(Layer* layer)

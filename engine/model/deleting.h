@@ -8,6 +8,7 @@
 
 #include "engine/model/replaceable.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct DocumentModel;
@@ -45,6 +46,41 @@ void DeleteLayerObjects(Layer* layer);
 // workbench object and the hint of an object's own layer outside the document
 // still let go of it, as DeleteObj does.
 void DeleteDesignObjects(DocumentModel* document);
+
+// A large design's dispose walked ahead, while the design stays as it is (an
+// open reads the file that replaces it): a worker thread follows the
+// design's lists and notes, in the order DeleteDesignObjects frees them, the
+// records it lets go and the objects whose freeing needs more. The dispose
+// then runs down that list instead of chasing the design's links through
+// memory, which is most of its time once the design is out of the cache.
+// Between its start and the dispose (or its end) nothing may write the
+// design, its objects, their points and records or its layers; only the
+// worker reads them meanwhile. The record pools stay the dispose's alone.
+class DesignDisposeWalk {
+public:
+    // Starts the walk of the document's design when the record pools hold
+    // gDisposeWalkFromBlocks blocks or more (a smaller design is still
+    // partly in the cache when it goes) and no other walk is open; else
+    // nothing.
+    explicit DesignDisposeWalk(const DocumentModel& document);
+    // Waits for the walk, if it still runs; what it noted is dropped.
+    ~DesignDisposeWalk();
+    DesignDisposeWalk(const DesignDisposeWalk&) = delete;
+    DesignDisposeWalk& operator=(const DesignDisposeWalk&) = delete;
+
+    bool Started() const { return started_; }
+
+private:
+    friend bool DeleteDesignObjects(DocumentModel* document, DesignDisposeWalk& walk);
+    bool started_ = false;
+};
+// From this many blocks held by the record pools together (tests set 0).
+extern std::size_t gDisposeWalkFromBlocks;
+// DeleteDesignObjects for the design the walk was started on, now held by
+// `document` (swapped into it since): true when it ran from the walk, false
+// when it freed the design as DeleteDesignObjects does (no walk, or the
+// design's layers are no longer those walked).
+bool DeleteDesignObjects(DocumentModel* document, DesignDisposeWalk& walk);
 void HostDeleteLayer(Layer* layer);
 extern Replaceable<void(Layer*)> DeleteLayer;
 

@@ -2,6 +2,7 @@
 
 #include "engine/fileformats/byte_stream.h"
 #include "engine/model/doc_state.h"
+#include "engine/model/deleting.h"
 #include "engine/model/document.h"
 #include "engine/model/document_lists.h"
 #include "engine/model/objects.h"
@@ -545,6 +546,81 @@ TEST_F(DocumentFileTest, OpeningAgainAndAgainHoldsNoMoreRecordBlocks)
             EXPECT_LE(held()[pool], settled[pool] + 1) << "pool " << pool;
     }
     EXPECT_EQ(CountObjects(layerName.c_str()), 300 * 5);
+}
+
+// An open frees the design it replaces from a walk made while the file was
+// read: the record pools then hold what they hold after the dispose that
+// follows the design's links, and the design read is the same. A read that
+// fails after the walk ended drops it and leaves the open design as it was.
+TEST_F(DocumentFileTest, AnOpenFreesTheReplacedDesignFromItsWalkAsWithout)
+{
+    every_kind::BuildEveryKind(document_, false);
+    Layer* layer = document_->itsLayers;
+    for (int house = 0; house < 200; ++house) {
+        for (int side = 0; side < 4; ++side) {
+            Objex* wall = every_kind::AddTopObject(kWallObj, layer, house * 4 + side, 2);
+            for (Poinz* p = wall->firstPoint; p; p = p->next) {
+                Objex* profile = house % 50 == 0 && p == wall->firstPoint
+                                     ? every_kind::MakePiece(kClosedPolygonObj, layer, side)
+                                     : nullptr;
+                p->leftTrim = reinterpret_cast<intptr_t>(every_kind::MakeTrim(side, profile));
+                p->rightTrim = reinterpret_cast<intptr_t>(every_kind::MakeTrim(side + 1, nullptr));
+            }
+            AttachmentRecord* record =
+                every_kind::AttachOn(wall, every_kind::MakePiece(side % 2 ? kWindowObj : kDoorObj, layer, house), 0, 0);
+            if (house % 25 == 1 && side == 1) {
+                record->style = 626;
+                record->partLists[0] = every_kind::MakePiece(61, layer, 3, wall->firstChild);
+            }
+        }
+        every_kind::AddTopObject(kFloorObj, layer, house, 4);
+        every_kind::AddTopObject(kDimensionObj, layer, house, 2)->subtype = kDimensionObj;
+        Objex* roof = every_kind::AddTopObject(kRoofObj, layer, house);
+        every_kind::RoofAttachOn(roof, every_kind::MakePiece(kSkylightObj, layer, house), 800);
+        Objex* text = every_kind::AddTopObject(kStandardTextObj, layer, house, 1);
+        text->optionValue = 0;
+        text->typeData = every_kind::NewText("Kitchen");
+        SetObjectName(text, "Text");
+    }
+    for (Objex* o = layer->firstObject; o; o = o->next)
+        every_kind::SettleObject(o);
+    const fs::path saved = Path("walked.dsp");
+    ASSERT_EQ(KeyFileWrite(saved.c_str(), 1), 1);
+    const auto held = [] {
+        return std::vector<std::size_t>{PointPool().BlockCount(),          ObjectPool().BlockCount(),
+                                        TrimRecordPool().BlockCount(),     AttachmentRecordPool().BlockCount(),
+                                        FontRecordPool().BlockCount(),     RecordPool::AllBlockCount()};
+    };
+
+    const fs::path read = Path("read.dsp");
+    std::vector<std::size_t> heldAfter[2][2];
+    for (const bool walked : {false, true}) {
+        SCOPED_TRACE(walked);
+        ScopedGlobal<std::size_t> from(gDisposeWalkFromBlocks, walked ? 0 : SIZE_MAX);
+        // The second open replaces a design the first one read.
+        ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
+        ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
+        heldAfter[walked][0] = held();
+        const fs::path again = Path(walked ? "walked-read.dsp" : "read.dsp");
+        ASSERT_EQ(KeyFileWrite(again.c_str(), 1), 1);
+        if (walked)
+            ExpectSameBytes(read, again);
+
+        Layer* const layers = document_->itsLayers;
+        ASSERT_TRUE(ReadFileIntoStreamInPieces(saved.c_str()));
+        // A trailer reading past the end fails the read, after all of it.
+        EXPECT_FALSE(ReadDocumentStream(DocumentStreamKind::kFile, [] {
+            int32_t past = 0;
+            ReadLong(&past);
+        }));
+        EXPECT_EQ(document_->itsLayers, layers);
+        heldAfter[walked][1] = held();
+        const fs::path kept = Path("kept.dsp");
+        ASSERT_EQ(KeyFileWrite(kept.c_str(), 1), 1);
+        ExpectSameBytes(read, kept);
+    }
+    EXPECT_EQ(heldAfter[true][0], heldAfter[false][0]);
+    EXPECT_EQ(heldAfter[true][1], heldAfter[false][1]);
 }
 
 // Files before 10800 hold a texture number of -1 as a plain value. The

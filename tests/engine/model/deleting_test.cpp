@@ -8,6 +8,7 @@
 
 #include <QPainterPath>
 
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -396,14 +397,20 @@ TEST_F(DeletingTest, DeleteLayerObjectsEmptiesTheLayer)
 
 // ---- a design freed whole ----
 
-// A design in another document, freed whole and freed layer by layer as
-// before: the renderer hears of every object the same, and what outlives the
-// design (the workbench object, the change count, the list hints, the next
-// deletes) is left as a delete of each object leaves it.
+// A design in another document, freed layer by layer as before, freed
+// whole, and freed whole from its walk: the renderer hears of every object
+// the same, and what outlives the design (the workbench object, the change
+// count, the list hints, the next deletes) is left as a delete of each
+// object leaves it. The walked dispose frees plain objects from its steps
+// and the others (a trim's profile, a door's frame and part, a path, a
+// dimension and its label) as the whole dispose does, in the same order.
 TEST_F(DeletingTest, ADesignFreedWholeLeavesWhatOutlivesItAsObjectDeletesDo)
 {
-    int rendererCalls[2] = {};
-    for (bool whole : {false, true}) {
+    enum Freed { kByLayer, kWhole, kWalked };
+    int rendererCalls[3] = {};
+    uint64_t stampSteps[3] = {};
+    for (const Freed freed : {kByLayer, kWhole, kWalked}) {
+        SCOPED_TRACE(freed);
         DocumentModel* other = NewDocument();
         gCurDocument = doc;
         Layer* first = other->itsLayers;
@@ -421,20 +428,46 @@ TEST_F(DeletingTest, ADesignFreedWholeLeavesWhatOutlivesItAsObjectDeletesDo)
         LinkLabel(dimension, Make(kDimensionLabelObj, {{0, 0, 0}}, false, first));
         Objex* group = Make(kGroupObj, {}, false, second);
         Child(group, kLineObj, {{0, 0, 0}, {1, 0, 0}});
+        // Freed from the steps: a trimmed wall with a door and a window on
+        // one chain, a named text with its font, an outline with a path.
+        Objex* plainWall = Wall({0, 5, 10}, false, second);
+        for (Poinz* p = plainWall->firstPoint; p; p = p->next) {
+            p->leftTrim = reinterpret_cast<intptr_t>(new TrimRecord());
+            p->rightTrim = reinterpret_cast<intptr_t>(new TrimRecord());
+        }
+        Objex* plainDoor = Attach(plainWall, 0);
+        Objex* window = Attach(plainWall, 1, 1.0f, kWindowObj);
+        Record(plainDoor)->chainNext = Record(window);
+        Record(window)->chainPrev = Record(plainDoor);
+        Objex* text = Make(kStandardTextObj, {{0, 0, 0}}, false, second);
+        text->typeData = std::strcpy(new char[5], "Hall");
+        text->optionValue = reinterpret_cast<intptr_t>(new LOGFONT());
+        SetObjectName(text, "Hall");
+        Objex* outline = Make(kClosedPolygonObj, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}, true, first);
+        outline->pathObject = new QPainterPath();
+        outline->sourceObject = outline;
         Objex* kept = Make(kLineObj, {{0, 0, 0}});  // the open document's own
         gWorkbenchObject = door;
         shell.Clear();
         const uint64_t stamp = gModelChangeStamp;
 
-        if (whole) {
+        if (freed == kWhole) {
             DeleteDesignObjects(other);
+        } else if (freed == kWalked) {
+            ScopedGlobal<std::size_t> from(gDisposeWalkFromBlocks, 0);
+            DesignDisposeWalk walk(*other);
+            ASSERT_TRUE(walk.Started());
+            DesignDisposeWalk another(*doc);  // one walk at a time
+            EXPECT_FALSE(another.Started());
+            EXPECT_TRUE(DeleteDesignObjects(other, walk));
         } else {
             ScopedGlobal<DocumentModel*> current(gCurDocument, other);
             for (Layer* layer = other->itsLayers; layer; layer = layer->next)
                 DeleteLayerObjects(layer);
         }
 
-        rendererCalls[whole] = shell.CountCalls("DeleteRendererObject");
+        rendererCalls[freed] = shell.CountCalls("DeleteRendererObject");
+        stampSteps[freed] = gModelChangeStamp - stamp;
         EXPECT_EQ(gCurDocument, doc);
         EXPECT_EQ(gWorkbenchObject, nullptr);
         EXPECT_NE(gModelChangeStamp, stamp);
@@ -452,9 +485,30 @@ TEST_F(DeletingTest, ADesignFreedWholeLeavesWhatOutlivesItAsObjectDeletesDo)
         EXPECT_EQ(doc->itsCurLayer->lastObjectHint, nullptr);
     }
     // The wall with its trim profile, the door with its frame and part, the
-    // dimension, its label, the group and its child.
-    EXPECT_EQ(rendererCalls[0], 9);
-    EXPECT_EQ(rendererCalls[1], rendererCalls[0]);
+    // dimension, its label, the group and its child; the plain wall, its
+    // door and window, the text and the outline.
+    EXPECT_EQ(rendererCalls[kByLayer], 14);
+    EXPECT_EQ(rendererCalls[kWhole], rendererCalls[kByLayer]);
+    EXPECT_EQ(rendererCalls[kWalked], rendererCalls[kByLayer]);
+    EXPECT_EQ(stampSteps[kWalked], stampSteps[kWhole]);
+}
+
+// A walk's steps are for the layers and objects it saw: a document that no
+// longer holds them (here one never walked) is freed without them, whole.
+TEST_F(DeletingTest, ADesignOtherThanTheOneWalkedIsFreedWithoutTheWalk)
+{
+    ScopedGlobal<std::size_t> from(gDisposeWalkFromBlocks, 0);
+    DocumentModel* walked = NewDocument();
+    DocumentModel* other = NewDocument();
+    Make(kLineObj, {{0, 0, 0}, {1, 0, 0}}, false, walked->itsLayers);
+    Objex* wall = Wall({0, 10, 20}, false, other->itsLayers);
+    Attach(wall, 0);
+    gCurDocument = doc;
+    DesignDisposeWalk walk(*walked);
+    ASSERT_TRUE(walk.Started());
+    EXPECT_FALSE(DeleteDesignObjects(other, walk));
+    EXPECT_EQ(other->itsLayers->firstObject, nullptr);
+    EXPECT_NE(walked->itsLayers->firstObject, nullptr);
 }
 
 // ---- attachments ----

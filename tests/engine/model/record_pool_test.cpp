@@ -1,4 +1,5 @@
 #include "engine/model/deleting.h"
+#include "engine/model/globals.h"
 #include "engine/model/record_pool.h"
 #include "engine/model/type_data.h"
 #include "tests/engine/model/edit_fixture.h"
@@ -464,11 +465,16 @@ TEST_F(RecordPoolModelTest, PointsMadeInLentRoomAreThePointsMadeElsewhere)
 // A closed design keeps no memory: deleting a layer's objects gives every
 // point and object block back (but the one records are taken from), wall
 // trims, door records, texts' fonts and children included; so does freeing
-// the document's design whole, which leaves the records' links as they were.
+// the document's design whole, which leaves the records' links as they were,
+// and so does freeing it from its walk.
 TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
 {
-    for (const bool whole : {false, true}) {
-        SCOPED_TRACE(whole ? "design freed whole" : "layer's objects deleted");
+    enum Freed { kLayer, kWhole, kWalked };
+    std::vector<std::size_t> heldAfter[3];
+    for (const Freed freed : {kLayer, kWhole, kWalked}) {
+        SCOPED_TRACE(freed == kWalked ? "design freed from its walk"
+                     : freed == kWhole ? "design freed whole"
+                                       : "layer's objects deleted");
         const std::size_t points = PointPool().BlockCount();
         const std::size_t objects = ObjectPool().BlockCount();
         const std::size_t trims = TrimRecordPool().BlockCount();
@@ -508,17 +514,28 @@ TEST_F(RecordPoolModelTest, DeletingADesignReleasesItsBlocks)
         Poinz* alone = PointAt(fifth, 2);
         UnlinkPoint(fifth, alone);
         DisposePoint(alone);
-        if (whole)
+        if (freed == kWalked) {
+            ScopedGlobal<std::size_t> from(gDisposeWalkFromBlocks, 0);
+            DesignDisposeWalk walk(*doc);
+            ASSERT_TRUE(walk.Started());
+            EXPECT_TRUE(DeleteDesignObjects(doc, walk));
+        } else if (freed == kWhole) {
             DeleteDesignObjects(doc);
-        else
+        } else {
             DeleteLayerObjects(doc->itsCurLayer);
+        }
         EXPECT_EQ(doc->itsCurLayer->firstObject, nullptr);
         EXPECT_LE(PointPool().BlockCount(), points + 1);
         EXPECT_LE(ObjectPool().BlockCount(), objects + 1);
         EXPECT_LE(TrimRecordPool().BlockCount(), trims + 1);
         EXPECT_LE(AttachmentRecordPool().BlockCount(), doors + 1);
         EXPECT_LE(FontRecordPool().BlockCount(), fonts + 1);
+        heldAfter[freed] = {PointPool().BlockCount(), ObjectPool().BlockCount(), TrimRecordPool().BlockCount(),
+                            AttachmentRecordPool().BlockCount(), FontRecordPool().BlockCount(),
+                            RecordPool::AllBlockCount()};
     }
+    // A record the walk missed would keep its block.
+    EXPECT_EQ(heldAfter[kWalked], heldAfter[kWhole]);
 }
 
 }  // namespace
