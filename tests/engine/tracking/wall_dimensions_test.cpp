@@ -16,6 +16,16 @@
 namespace {
 using WallDimensionsTest = WallTest;
 
+// Every point of the layer's walls, wall after wall.
+std::vector<const Poinz*> PointsOfLayer(const Layer* layer)
+{
+    std::vector<const Poinz*> points;
+    for (const Objex* wall = layer->firstObject; wall; wall = wall->next)
+        for (const Poinz* p = wall->firstPoint; p; p = p->next)
+            points.push_back(p);
+    return points;
+}
+
 TEST_F(WallDimensionsTest, ACrossingListKeepsTheFirst998Crossings)
 {
     // 1000 short walls across the line z = 0.
@@ -135,10 +145,7 @@ TEST_F(WallDimensionsTest, TheIndexedSearchStoppingAtItsBestFindsWhatTheWalkFind
     for (const Layout& layout : layouts) {
         std::mt19937 random(11);
         layout.make(&random);
-        std::vector<const Poinz*> points;
-        for (Objex* wall = layer->firstObject; wall; wall = wall->next)
-            for (Poinz* p = wall->firstPoint; p; p = p->next)
-                points.push_back(p);
+        const std::vector<const Poinz*> points = PointsOfLayer(layer);
         ASSERT_GT(points.size(), 128u) << layout.name;
         std::uniform_real_distribution<float> place(-600.0f, 2800.0f);
         std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
@@ -280,10 +287,7 @@ TEST_F(WallDimensionsTest, OneScopeFindsWhatTheWalkFindsWhicheverKindOfRaySearch
     for (const Layout& layout : layouts) {
         std::mt19937 random(5);
         layout.make(&random);
-        std::vector<const Poinz*> points;
-        for (Objex* wall = layer->firstObject; wall; wall = wall->next)
-            for (Poinz* p = wall->firstPoint; p; p = p->next)
-                points.push_back(p);
+        const std::vector<const Poinz*> points = PointsOfLayer(layer);
         double lowX = 1e30, highX = -1e30, lowZ = 1e30, highZ = -1e30;
         for (const Poinz* p : points) {
             lowX = std::min<double>(lowX, p->position.x);
