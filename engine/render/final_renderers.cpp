@@ -293,13 +293,21 @@ struct BatchVertex {
     GLubyte rgba[4];
 };
 
-// The gathered polygons' corners, each once, and their triangles; the
-// colour and normal the last surface left current (an array draw leaves the
-// current colour undefined).
+// A stretch of a batch's triangles, up to `end` (an index into the
+// triangles), whose corners all share one colour or not.
+struct ShadingRun {
+    size_t end;
+    bool blended;
+};
+
+// The gathered polygons' corners, each once, and their triangles in runs of
+// one-colour and blended polygons; the colour and normal the last surface
+// left current (an array draw leaves the current colour undefined).
 struct SurfaceBatch {
     bool open = false;
     std::vector<BatchVertex> vertices;
     std::vector<GLuint> triangles;
+    std::vector<ShadingRun> runs;
     bool current = false;
     GLubyte color[4] = {};
     Vector3 normal;
@@ -326,12 +334,26 @@ void FlushFinalSurfaces()
         const BatchVertex* first = sBatch.vertices.data();
         glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &first->x);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), first->rgba);
-        glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(sBatch.vertices.size() - 1),
-                            static_cast<GLsizei>(sBatch.triangles.size()), GL_UNSIGNED_INT, sBatch.triangles.data());
+        // A triangle of one colour gives the same pixels flat or smooth, and
+        // flat spares the rasterizer the colour's slopes and interpolation;
+        // the blended runs keep the shading the surfaces were sent under, in
+        // their order among the others.
+        GLint shading = GL_SMOOTH;
+        glGetIntegerv(GL_SHADE_MODEL, &shading);
+        const auto last = static_cast<GLuint>(sBatch.vertices.size() - 1);
+        size_t from = 0;
+        for (const ShadingRun& run : sBatch.runs) {
+            glShadeModel(run.blended ? static_cast<GLenum>(shading) : GL_FLAT);
+            glDrawRangeElements(GL_TRIANGLES, 0, last, static_cast<GLsizei>(run.end - from), GL_UNSIGNED_INT,
+                                sBatch.triangles.data() + from);
+            from = run.end;
+        }
+        glShadeModel(static_cast<GLenum>(shading));
         glPopClientAttrib();
     }
     sBatch.vertices.clear();
     sBatch.triangles.clear();
+    sBatch.runs.clear();
     glNormal3f(sBatch.normal.x, sBatch.normal.y, sBatch.normal.z);
     glColor4ubv(sBatch.color);
     sBatch.current = false;
@@ -682,14 +704,28 @@ private:
 };
 
 // The triangles of a fan over `count` corners gathered from `base` on, by
-// index: each ends on the fan's first corner.
-void GatherFan(GLuint base, int32_t count)
+// index: each ends on the fan's first corner. Blended: its corners do not
+// all share one colour.
+void GatherFan(GLuint base, int32_t count, bool blended)
 {
     for (GLuint j = 1; j + 1 < static_cast<GLuint>(count); ++j) {
         sBatch.triangles.push_back(base + j);
         sBatch.triangles.push_back(base + j + 1);
         sBatch.triangles.push_back(base);
     }
+    if (sBatch.runs.empty() || sBatch.runs.back().blended != blended)
+        sBatch.runs.push_back(ShadingRun{sBatch.triangles.size(), blended});
+    else
+        sBatch.runs.back().end = sBatch.triangles.size();
+}
+
+// Whether the corners gathered from `base` on differ in colour.
+bool CornersBlended(GLuint base)
+{
+    const BatchVertex* first = &sBatch.vertices[base];
+    const BatchVertex* end = sBatch.vertices.data() + sBatch.vertices.size();
+    return std::any_of(first + 1, end,
+                       [first](const BatchVertex& v) { return std::memcmp(v.rgba, first->rgba, 4) != 0; });
 }
 
 // Adds one polygon to the open batch: each corner once and the triangles of
@@ -714,7 +750,7 @@ void GatherPolygon(const Plane& plane, const CornerColors& colors)
     }
     // The corner sent last: the fan ends each triangle on corner 0.
     std::memcpy(sBatch.color, sBatch.vertices[base].rgba, sizeof sBatch.color);
-    GatherFan(base, count);
+    GatherFan(base, count, CornersBlended(base));
 }
 
 void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
@@ -858,7 +894,7 @@ bool GatherStencilMark(PlaneObject& hole, const DocState& s)
             const PlaneVertex& v = plane->vertices[i];
             sBatch.vertices.push_back(BatchVertex{v.x, -v.y, v.z, {}});
         }
-        GatherFan(base, count);
+        GatherFan(base, count, false);
     }
     const int16_t code = hole.surfaceCode;
     if (code != 63 && code != 64 && code != 132)
