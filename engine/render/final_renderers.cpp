@@ -719,15 +719,6 @@ void GatherFan(GLuint base, int32_t count, bool blended)
         sBatch.runs.back().end = sBatch.triangles.size();
 }
 
-// Whether the corners gathered from `base` on differ in colour.
-bool CornersBlended(GLuint base)
-{
-    const BatchVertex* first = &sBatch.vertices[base];
-    const BatchVertex* end = sBatch.vertices.data() + sBatch.vertices.size();
-    return std::any_of(first + 1, end,
-                       [first](const BatchVertex& v) { return std::memcmp(v.rgba, first->rgba, 4) != 0; });
-}
-
 // Adds one polygon to the open batch: each corner once and the triangles of
 // its fan by index; a polygon of one or two corners draws nothing filled but
 // leaves its normal and its last corner's colour current.
@@ -743,14 +734,20 @@ void GatherPolygon(const Plane& plane, const CornerColors& colors)
         return;
     }
     const auto base = static_cast<GLuint>(sBatch.vertices.size());
+    CornerColors::Bytes firstColor{};
+    bool blended = false;
     for (int32_t i = 0; i < count; ++i) {
         const PlaneVertex& v = corners[i];
         const CornerColors::Bytes rgba = colors.ColorBytes(i, v, corners[0]);
+        if (i == 0)
+            firstColor = rgba;
+        else
+            blended = blended || rgba != firstColor;
         sBatch.vertices.push_back(BatchVertex{v.x, -v.y, v.z, {rgba[0], rgba[1], rgba[2], rgba[3]}});
     }
     // The corner sent last: the fan ends each triangle on corner 0.
-    std::memcpy(sBatch.color, sBatch.vertices[base].rgba, sizeof sBatch.color);
-    GatherFan(base, count, CornersBlended(base));
+    std::memcpy(sBatch.color, firstColor.data(), sizeof sBatch.color);
+    GatherFan(base, count, blended);
 }
 
 void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
