@@ -293,21 +293,17 @@ struct BatchVertex {
     GLubyte rgba[4];
 };
 
-// A stretch of a batch's triangles, up to `end` (an index into the
-// triangles), whose corners all share one colour or not.
-struct ShadingRun {
-    size_t end;
-    bool blended;
-};
-
-// The gathered polygons' corners, each once, and their triangles in runs of
-// one-colour and blended polygons; the colour and normal the last surface
-// left current (an array draw leaves the current colour undefined).
+// The gathered polygons' corners, each once, and their triangles: runs of
+// one-colour and of blended polygons in turn, the first of one colour (maybe
+// empty), each ending where the next starts (an index into the triangles);
+// the colour and normal the last surface left current (an array draw leaves
+// the current colour undefined).
 struct SurfaceBatch {
     bool open = false;
     std::vector<BatchVertex> vertices;
     std::vector<GLuint> triangles;
-    std::vector<ShadingRun> runs;
+    std::vector<size_t> runStarts;
+    bool blendedRun = false;
     bool current = false;
     GLubyte color[4] = {};
     Vector3 normal;
@@ -341,19 +337,28 @@ void FlushFinalSurfaces()
         GLint shading = GL_SMOOTH;
         glGetIntegerv(GL_SHADE_MODEL, &shading);
         const auto last = static_cast<GLuint>(sBatch.vertices.size() - 1);
-        size_t from = 0;
-        for (const ShadingRun& run : sBatch.runs) {
-            glShadeModel(run.blended ? static_cast<GLenum>(shading) : GL_FLAT);
-            glDrawRangeElements(GL_TRIANGLES, 0, last, static_cast<GLsizei>(run.end - from), GL_UNSIGNED_INT,
+        const auto draw = [last, shading](size_t from, size_t to, bool blended) {
+            if (from == to)
+                return;
+            glShadeModel(blended ? static_cast<GLenum>(shading) : GL_FLAT);
+            glDrawRangeElements(GL_TRIANGLES, 0, last, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
                                 sBatch.triangles.data() + from);
-            from = run.end;
+        };
+        size_t from = 0;
+        bool blended = false;
+        for (const size_t start : sBatch.runStarts) {
+            draw(from, start, blended);
+            from = start;
+            blended = !blended;
         }
+        draw(from, sBatch.triangles.size(), blended);
         glShadeModel(static_cast<GLenum>(shading));
         glPopClientAttrib();
     }
     sBatch.vertices.clear();
     sBatch.triangles.clear();
-    sBatch.runs.clear();
+    sBatch.runStarts.clear();
+    sBatch.blendedRun = false;
     glNormal3f(sBatch.normal.x, sBatch.normal.y, sBatch.normal.z);
     glColor4ubv(sBatch.color);
     sBatch.current = false;
@@ -708,15 +713,15 @@ private:
 // all share one colour.
 void GatherFan(GLuint base, int32_t count, bool blended)
 {
+    if (blended != sBatch.blendedRun) {
+        sBatch.runStarts.push_back(sBatch.triangles.size());
+        sBatch.blendedRun = blended;
+    }
     for (GLuint j = 1; j + 1 < static_cast<GLuint>(count); ++j) {
         sBatch.triangles.push_back(base + j);
         sBatch.triangles.push_back(base + j + 1);
         sBatch.triangles.push_back(base);
     }
-    if (sBatch.runs.empty() || sBatch.runs.back().blended != blended)
-        sBatch.runs.push_back(ShadingRun{sBatch.triangles.size(), blended});
-    else
-        sBatch.runs.back().end = sBatch.triangles.size();
 }
 
 // Adds one polygon to the open batch: each corner once and the triangles of
