@@ -293,13 +293,17 @@ struct BatchVertex {
     GLubyte rgba[4];
 };
 
-// The gathered polygons' corners, each once, and their triangles; the
-// colour and normal the last surface left current (an array draw leaves the
-// current colour undefined).
+// The gathered polygons' corners, each once, and their triangles: runs of
+// one-colour and of blended polygons in turn, the first of one colour (maybe
+// empty), each ending where the next starts (an index into the triangles);
+// the colour and normal the last surface left current (an array draw leaves
+// the current colour undefined).
 struct SurfaceBatch {
     bool open = false;
     std::vector<BatchVertex> vertices;
     std::vector<GLuint> triangles;
+    std::vector<size_t> runStarts;
+    bool blendedRun = false;
     bool current = false;
     GLubyte color[4] = {};
     Vector3 normal;
@@ -326,12 +330,35 @@ void FlushFinalSurfaces()
         const BatchVertex* first = sBatch.vertices.data();
         glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &first->x);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), first->rgba);
-        glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(sBatch.vertices.size() - 1),
-                            static_cast<GLsizei>(sBatch.triangles.size()), GL_UNSIGNED_INT, sBatch.triangles.data());
+        // A triangle of one colour gives the same pixels flat or smooth, and
+        // flat spares the rasterizer the colour's slopes and interpolation;
+        // the blended runs keep the shading the surfaces were sent under, in
+        // their order among the others.
+        GLint shading = GL_SMOOTH;
+        glGetIntegerv(GL_SHADE_MODEL, &shading);
+        const auto last = static_cast<GLuint>(sBatch.vertices.size() - 1);
+        const auto draw = [last, shading](size_t from, size_t to, bool blended) {
+            if (from == to)
+                return;
+            glShadeModel(blended ? static_cast<GLenum>(shading) : GL_FLAT);
+            glDrawRangeElements(GL_TRIANGLES, 0, last, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
+                                sBatch.triangles.data() + from);
+        };
+        size_t from = 0;
+        bool blended = false;
+        for (const size_t start : sBatch.runStarts) {
+            draw(from, start, blended);
+            from = start;
+            blended = !blended;
+        }
+        draw(from, sBatch.triangles.size(), blended);
+        glShadeModel(static_cast<GLenum>(shading));
         glPopClientAttrib();
     }
     sBatch.vertices.clear();
     sBatch.triangles.clear();
+    sBatch.runStarts.clear();
+    sBatch.blendedRun = false;
     glNormal3f(sBatch.normal.x, sBatch.normal.y, sBatch.normal.z);
     glColor4ubv(sBatch.color);
     sBatch.current = false;
@@ -682,9 +709,14 @@ private:
 };
 
 // The triangles of a fan over `count` corners gathered from `base` on, by
-// index: each ends on the fan's first corner.
-void GatherFan(GLuint base, int32_t count)
+// index: each ends on the fan's first corner. Blended: its corners do not
+// all share one colour.
+void GatherFan(GLuint base, int32_t count, bool blended)
 {
+    if (blended != sBatch.blendedRun) {
+        sBatch.runStarts.push_back(sBatch.triangles.size());
+        sBatch.blendedRun = blended;
+    }
     for (GLuint j = 1; j + 1 < static_cast<GLuint>(count); ++j) {
         sBatch.triangles.push_back(base + j);
         sBatch.triangles.push_back(base + j + 1);
@@ -707,14 +739,20 @@ void GatherPolygon(const Plane& plane, const CornerColors& colors)
         return;
     }
     const auto base = static_cast<GLuint>(sBatch.vertices.size());
+    CornerColors::Bytes firstColor{};
+    bool blended = false;
     for (int32_t i = 0; i < count; ++i) {
         const PlaneVertex& v = corners[i];
         const CornerColors::Bytes rgba = colors.ColorBytes(i, v, corners[0]);
+        if (i == 0)
+            firstColor = rgba;
+        else
+            blended = blended || rgba != firstColor;
         sBatch.vertices.push_back(BatchVertex{v.x, -v.y, v.z, {rgba[0], rgba[1], rgba[2], rgba[3]}});
     }
     // The corner sent last: the fan ends each triangle on corner 0.
-    std::memcpy(sBatch.color, sBatch.vertices[base].rgba, sizeof sBatch.color);
-    GatherFan(base, count);
+    std::memcpy(sBatch.color, firstColor.data(), sizeof sBatch.color);
+    GatherFan(base, count, blended);
 }
 
 void RenderFinalMember(PlaneObject* object, int16_t allowExcavation, Kind kind)
@@ -858,7 +896,7 @@ bool GatherStencilMark(PlaneObject& hole, const DocState& s)
             const PlaneVertex& v = plane->vertices[i];
             sBatch.vertices.push_back(BatchVertex{v.x, -v.y, v.z, {}});
         }
-        GatherFan(base, count);
+        GatherFan(base, count, false);
     }
     const int16_t code = hole.surfaceCode;
     if (code != 63 && code != 64 && code != 132)

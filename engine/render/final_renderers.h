@@ -47,12 +47,14 @@ extern int8_t gWalkPolygonsFilled;
 void ResetFinalColorCaches();
 
 // While a batch is open, the filled untextured surfaces (the most of a
-// scene) are gathered and sent as one indexed draw at the next
+// scene) are gathered and sent as indexed draws at the next
 // FlushFinalSurfaces instead of vertex by vertex: the same triangles in the
-// same order, under the same state, and the same colour and normal left
-// current. Whoever opens it makes no GL call of its own while it is open
-// without flushing first; the renderers here flush before any other drawing.
-// Off, every surface is sent at once (the comparison tests draw both ways).
+// same order, under the same state (except that a run of triangles each of
+// one colour is drawn flat: the same pixels for less rasterizer work), and
+// the same colour and normal left current. Whoever opens it makes no GL call
+// of its own while it is open without flushing first; the renderers here
+// flush before any other drawing. Off, every surface is sent at once (the
+// comparison tests draw both ways).
 extern bool gFinalSurfacesBatched;
 void FlushFinalSurfaces();
 class ScopedFinalSurfaceBatch {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace {
@@ -426,6 +427,68 @@ TEST_F(FinalRenderersTest, TrianglesDrawThePixelsOfWholePolygons)
         DeletePlaneObject(surface);
     }
     gFinalPolygonsWhole = false;
+}
+
+// A batch draws its one-colour triangles flat and the others as the
+// surfaces were sent: nested squares at one depth, alternately of one
+// colour (translucent: no gradient) and under the light gradient, the first
+// drawn keeping each pixel, give the frame, depth and shading left behind of
+// sending each at once, under smooth and flat shading.
+TEST_F(FinalRenderersTest, GatheredSurfacesOfOneColourAndBlendedDrawWhatSendingThemAtOnceDraws)
+{
+    actual.layer = GetLayerFromName("First Floor");
+    ASSERT_NE(actual.layer, nullptr);
+    settings->lightIntensity = 65535.0f;
+    std::vector<PlaneObject*> squares;
+    for (int i = 0; i < 4; ++i) {
+        PlaneObject* square = Quad(0.3f + 0.2f * static_cast<float>(i), kWallObj);
+        square->faceColor = RGBColor{static_cast<uint16_t>(65535 - 12000 * i), static_cast<uint16_t>(9000 * i),
+                                     static_cast<uint16_t>(20000 + 10000 * i)};
+        square->alpha = i % 2 ? 200 : 255;
+        squares.push_back(square);
+    }
+    struct Drawn {
+        std::vector<uint8_t> colour;
+        std::vector<uint32_t> depth;
+        GLint shading = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    for (const GLenum shading : {GL_SMOOTH, GL_FLAT}) {
+        SCOPED_TRACE(shading == GL_FLAT ? "flat" : "smooth");
+        const auto draw = [&](bool gathered) {
+            gFinalSurfacesBatched = gathered;
+            ResetFrameState();
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glShadeModel(shading);
+            {
+                ScopedFinalSurfaceBatch batch;
+                for (PlaneObject* square : squares)
+                    RenderGLPlaneObject(square, 0);
+            }
+            gFinalSurfacesBatched = true;
+            Drawn drawn{FrameBytes(kFrameSize), std::vector<uint32_t>(size_t(kFrameSize) * kFrameSize)};
+            glReadPixels(0, 0, kFrameSize, kFrameSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, drawn.depth.data());
+            glGetIntegerv(GL_SHADE_MODEL, &drawn.shading);
+            glDisable(GL_DEPTH_TEST);
+            glShadeModel(GL_SMOOTH);
+            return drawn;
+        };
+        const Drawn atOnce = draw(false);
+        const Drawn gathered = draw(true);
+        EXPECT_TRUE(atOnce.colour == gathered.colour);
+        EXPECT_TRUE(atOnce.depth == gathered.depth);
+        EXPECT_EQ(atOnce.shading, gathered.shading);
+        // Each square shows a ring of its own; smooth, the gradient's rings
+        // shade from one row to the next.
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < gathered.colour.size(); i += 4) {
+            uint32_t texel = 0;
+            std::memcpy(&texel, &gathered.colour[i], 4);
+            colours.insert(texel);
+        }
+        EXPECT_GT(colours.size(), shading == GL_FLAT ? 4u : 12u);
+    }
 }
 
 // The walk asks for the records and polygons up to three surfaces ahead
