@@ -120,22 +120,33 @@ void DeleteProfile(Objex*& profile, uint8_t& customFlag)
     DeleteProfile(record->sideTwoProfile, record->sideTwoCustom);
 }
 
-template <Leaves kLeaves>
-void DeleteAttachmentRecord(AttachmentRecord* record)
+// Takes the record out of its wall's chain of attachments.
+[[gnu::always_inline]] inline void UnlinkFromChain(AttachmentRecord* record)
 {
     if (record->chainPrev)
         record->chainPrev->chainNext = record->chainNext;
     if (record->chainNext)
         record->chainNext->chainPrev = record->chainPrev;
-    // Most records own no list (frames and parts are built when asked
-    // for): one test for all of them.
+}
+
+// Whether the record owns a list or a profile. Most own none (frames and
+// parts are built when asked for): one test for all of them.
+[[gnu::always_inline]] inline bool OwnsLists(const AttachmentRecord* record)
+{
     const uintptr_t owned = [record]<std::size_t... List>(std::index_sequence<List...>) {
         return (reinterpret_cast<uintptr_t>(record->partLists[List]) | ... |
                 (reinterpret_cast<uintptr_t>(record->frameList) |
                  reinterpret_cast<uintptr_t>(record->sideOneProfile) |
                  reinterpret_cast<uintptr_t>(record->sideTwoProfile)));
     }(std::make_index_sequence<std::size(AttachmentRecord{}.partLists)>{});
-    if (owned)
+    return owned != 0;
+}
+
+template <Leaves kLeaves>
+void DeleteAttachmentRecord(AttachmentRecord* record)
+{
+    UnlinkFromChain(record);
+    if (OwnsLists(record))
         DeleteAttachmentLists(record);
     // What its delete does, without the call: the record has nothing to destroy.
     static_assert(std::is_trivially_destructible_v<AttachmentRecord>);
@@ -470,6 +481,14 @@ template <Leaves kLeaves>
         object->pointCount = 0;
     }
 }
+// The renderer's and the workbench's hold on an object that goes.
+[[gnu::always_inline]] inline void DropObjectHolds(Objex* object)
+{
+    gRenderHooks.DeleteRendererObject(object);
+    if (gWorkbenchObject == object)
+        gWorkbenchObject = nullptr;
+}
+
 // DeleteObj's steps, inline in the loops that free a layer's objects and an
 // object's lists: most of a design's objects are freed there. kRoomOnly or
 // kRoomOnlyAskingAhead while a design is freed whole.
@@ -478,9 +497,7 @@ template <Leaves kLeaves>
 {
     if (!object)
         return;
-    gRenderHooks.DeleteRendererObject(object);
-    if (gWorkbenchObject == object)
-        gWorkbenchObject = nullptr;
+    DropObjectHolds(object);
     if (object->pathObject) {
         DisposeObjectPath(object);
         if (object->type != kPhotoObj)
@@ -826,10 +843,7 @@ private:
         case DataKind::kAttachment:
             if (data) {
                 const auto* record = static_cast<const AttachmentRecord*>(data);
-                bool owns = record->frameList || record->sideOneProfile || record->sideTwoProfile;
-                for (const Objex* list : record->partLists)
-                    owns = owns || list;
-                if (owns) {
+                if (OwnsLists(record)) {
                     AskForData(object, kind);
                     Put(kFreeData, object);
                 } else {
@@ -992,18 +1006,12 @@ void FreeByPlan(const DisposePlan& plan)
             break;
         case kFreeAttachment: {
             auto* record = static_cast<AttachmentRecord*>(address);
-            if (record->chainPrev)
-                record->chainPrev->chainNext = record->chainNext;
-            if (record->chainNext)
-                record->chainNext->chainPrev = record->chainPrev;
+            UnlinkFromChain(record);
             AttachmentRecordPool().LetGoRecord<false>(record);
             break;
         }
         case kBeginObject: {
-            auto* object = static_cast<Objex*>(address);
-            gRenderHooks.DeleteRendererObject(object);
-            if (gWorkbenchObject == object)
-                gWorkbenchObject = nullptr;
+            DropObjectHolds(static_cast<Objex*>(address));
             NoteModelChanged();
             break;
         }
