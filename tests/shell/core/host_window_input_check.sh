@@ -40,15 +40,27 @@ expect_file_menu() {
   fail "the File menu did not open $1"
 }
 
-# A marquee with the arrow tool over empty plan, right of the 3D panel.
+# A marquee with the arrow tool over empty plan, in its upper part: the 3D
+# panel, when an export has shown it, floats over the plan's lower middle, and
+# a drag there would turn the camera instead.
 drag_marquee() {
   xdotool windowfocus --sync "$window" 2>/dev/null
   eval "$(xdotool getwindowgeometry --shell "$window")"
+  left=$((X + 400))
+  top=$((Y + 150))
+  right=$((left + 150))
+  bottom=$((top + 150))
+  panel=$(named_window '^LiveView$' now)
+  if [ -n "$panel" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$panel")"
+    [ "$right" -lt "$X" ] || [ "$left" -gt $((X + WIDTH)) ] || [ "$bottom" -lt "$Y" ] ||
+      [ "$top" -gt $((Y + HEIGHT)) ] || fail "the 3D panel covers the plan where the marquee goes"
+  fi
   "$grab" "$scratch/plan_before.png" "$window" || fail "no picture of the plan"
-  xdotool mousemove $((X + 650)) $((Y + 550)) mousedown 1
+  xdotool mousemove "$left" "$top" mousedown 1
   for step in 1 2 3 4 5; do
     sleep 0.1
-    xdotool mousemove $((X + 650 + step * 30)) $((Y + 550 + step * 30))
+    xdotool mousemove $((left + step * 30)) $((top + step * 30))
   done
   sleep 0.5
   "$grab" "$scratch/plan_dragging.png" "$window" || fail "no picture of the plan"
