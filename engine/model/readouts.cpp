@@ -226,6 +226,23 @@ int DecodeMetricReadoutFormat()
     return 2;
 }
 
+float ReadoutUnitInches()
+{
+    const DocState* settings = CurrentDocState();
+    if (!settings)
+        return 12.0f;
+    if (settings->unitSystem == kUnitSystemImperial) {
+        const int code = DecodeImperialReadoutFormat();
+        return code <= 4 || (code >= 10 && code <= 13) ? 12.0f : 1.0f;
+    }
+    // The factors ConvertInchesToMetricStr divides by.
+    switch (DecodeMetricReadoutFormat()) {
+    case 0: return 39.37f;
+    case 1: return 0.3937f;
+    default: return 0.03937f;
+    }
+}
+
 // ---- lengths ----
 
 void ConvertInchesToImperialStr(float inches, std::string* text, int code)

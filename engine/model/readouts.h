@@ -47,6 +47,10 @@ void ConvertPitchToMetricStr(float pitch, std::string* text);
 int DecodeImperialReadoutFormat();
 // 0 metres, 1 centimetres, 2 millimetres; 2 without a document.
 int DecodeMetricReadoutFormat();
+// Inches in the leading unit of the current document's length readout: 12
+// for feet and inches, 1 for inches alone, a metre, centimetre or millimetre
+// in metric documents; 12 without a document.
+float ReadoutUnitInches();
 
 // Degrees of a roof pitch (0 outside 0-1000) and the pitch of a roof angle (0
 // outside 0-89.3125 or without a document; on the readout step in imperial

@@ -116,7 +116,10 @@ void DrawWHArea(float width, float height)
         return;
     const float worldWidth = ConvertScreenToWorld(width, settings, false);
     const float worldHeight = ConvertScreenToWorld(height, settings, false);
-    const float area = worldWidth * worldHeight / 12.0f;
+    // The area goes out through the length readout, so its leading number
+    // is the area in that unit squared: square feet in feet and inches,
+    // square metres in metres.
+    const float area = worldWidth * worldHeight / ReadoutUnitInches();
     if (worldWidth == 0.0f && worldHeight == 0.0f) {
         gShellServices.ClearStatusBar();
         return;

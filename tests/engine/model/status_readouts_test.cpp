@@ -87,6 +87,32 @@ TEST_F(StatusReadoutsTest, WidthHeightDepthAndArea)
     EXPECT_EQ(LastStatus(), "<cleared>");
 }
 
+// The area's leading number is in the readout's unit squared, whatever that
+// unit: a 5 by 5 foot marquee covers 25 square feet, 3600 square inches or
+// 2.3226 square metres.
+TEST_F(StatusReadoutsTest, TheAreaIsInTheSquareOfTheReadoutsUnit)
+{
+    const struct {
+        int16_t unitSystem;
+        int16_t imperialFormat;
+        int16_t metricFormat;
+        const char* text;
+    } cases[] = {
+        {kUnitSystemImperial, 112, 0, "Width: 5'-0\", Height: 5'-0\", Area: 25'-0\""},
+        {kUnitSystemImperial, kReadoutStepWhole, 0, "Width: 60\", Height: 60\", Area: 3600\""},
+        {kUnitSystemMetric, 0, 1, "Width: 1.524 m, Height: 1.524 m, Area: 2.3226 m"},
+        {kUnitSystemMetric, 0, 2, "Width: 152.4 cm, Height: 152.4 cm, Area: 23225.85 cm"},
+    };
+    for (const auto& c : cases) {
+        settings->unitSystem = c.unitSystem;
+        settings->imperialReadoutFormat = c.imperialFormat;
+        settings->metricReadoutFormat = c.metricFormat;
+        shell.Clear();
+        DrawWHArea(120.0f, 120.0f);  // 60 by 60 inches at scale 36
+        EXPECT_EQ(LastStatus(), c.text) << c.unitSystem << " " << c.imperialFormat << " " << c.metricFormat;
+    }
+}
+
 TEST_F(StatusReadoutsTest, PlainTextsAndTheStandardTool)
 {
     SetStatusBar("45\xBC");
