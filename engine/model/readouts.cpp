@@ -125,6 +125,11 @@ void ApplyDecimalSeparator(std::string* text)
             c = ',';
     }
 }
+// Inches in a metre, a centimetre and a millimetre, as the metric readout
+// precision codes 0, 1 and 2 show lengths; any other code reads as 2.
+constexpr float kMetricUnitInches[] = {39.37f, 0.3937f, 0.03937f};
+float MetricUnitInches(int code) { return kMetricUnitInches[code == 0 || code == 1 ? code : 2]; }
+
 }  // namespace
 
 // ---- fraction helpers ----
@@ -235,12 +240,7 @@ float ReadoutUnitInches()
         const int code = DecodeImperialReadoutFormat();
         return code <= 4 || (code >= 10 && code <= 13) ? 12.0f : 1.0f;
     }
-    // The factors ConvertInchesToMetricStr divides by.
-    switch (DecodeMetricReadoutFormat()) {
-    case 0: return 39.37f;
-    case 1: return 0.3937f;
-    default: return 0.03937f;
-    }
+    return MetricUnitInches(DecodeMetricReadoutFormat());
 }
 
 // ---- lengths ----
@@ -316,17 +316,18 @@ void ConvertInchesToMetricStr(float inches, std::string* text, int code)
     text->clear();
     std::string number;
     const char* unit;
+    const float units = inches / MetricUnitInches(code);
     switch (code) {
     case 0:
-        number = numbers::FormatFixedC(inches / 39.37f, 4);
+        number = numbers::FormatFixedC(units, 4);
         unit = " m";
         break;
     case 1:
-        number = numbers::FormatFixedC(inches / 0.3937f, 2);
+        number = numbers::FormatFixedC(units, 2);
         unit = " cm";
         break;
     default:
-        number = numbers::FormatFixedC(inches / 0.03937f, 1);
+        number = numbers::FormatFixedC(units, 1);
         unit = " mm";
         break;
     }
