@@ -337,11 +337,15 @@ void Save(benchmark::State& state, Kind kind)
 
 // Every open must give the design back whole: a read that lost objects would
 // time well. The count is a walk of the whole design, not part of the open.
+// The saves and snapshots run before leave hundreds of megabytes for the
+// kernel to write back, which it does beside the opens and slows the larger
+// ones severalfold; they are written out before the clock starts.
 void Open(benchmark::State& state, Kind kind)
 {
     LargeDesign& design = Design(static_cast<int>(state.range(0)), kind);
     const int64_t objects = CountDesignObjects(design.document);
     const PageAlignedBytes buffer(design.bytes.size());
+    ::sync();
     MeasureBeside(
         state, design, "open_vs_plain", [&] { return KeyFileRead(design.plan.c_str()) == 1; },
         [&] { return ReadWhole(design.plan, buffer); },
