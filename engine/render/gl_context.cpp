@@ -1,6 +1,6 @@
 #include "engine/render/gl_context.h"
 
-#include "engine/render/red_blue_swap.h"
+#include "engine/render/band_readers.h"
 
 #include <QCoreApplication>
 #include <QOffscreenSurface>
@@ -67,6 +67,7 @@ bool LiveViewGLContextExists() { return sContext && sSurface; }
 void EndLiveViewGLContext()
 {
     sEnded = true;
+    EndBandReaders();
     if (sContext && QOpenGLContext::currentContext() == sContext)
         sContext->doneCurrent();
     delete sContext.data();
@@ -107,6 +108,20 @@ uint32_t MakeColorRenderbuffer(QOpenGLExtraFunctions* gl, int width, int height)
     gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     return color;
 }
+
+// An RGBA texture of the frame's size under the name, sampled texel by
+// texel; the texture bound before stays bound.
+void MakeColorTexture(uint32_t name, int width, int height)
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
 }  // namespace
 
 bool MakeColorDepthStencilFramebuffer(int width, int height, uint32_t& framebuffer, uint32_t& color,
@@ -128,7 +143,7 @@ bool MakeColorDepthStencilFramebuffer(int width, int height, uint32_t& framebuff
     return gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-LiveViewFrameBuffer::LiveViewFrameBuffer(int width, int height, uint32_t colorTexture)
+LiveViewFrameBuffer::LiveViewFrameBuffer(int width, int height, uint32_t colorTexture, uint32_t keptColorTexture)
     : width_(width), height_(height)
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
@@ -141,14 +156,8 @@ LiveViewFrameBuffer::LiveViewFrameBuffer(int width, int height, uint32_t colorTe
     }
     QOpenGLExtraFunctions* gl = context->extraFunctions();
     colorTexture_ = colorTexture;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, colorTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    keptColorTexture_ = keptColorTexture;
+    MakeColorTexture(colorTexture_, width, height);
     gl->glGenRenderbuffers(1, &depthStencilBuffer_);
     gl->glBindRenderbuffer(GL_RENDERBUFFER, depthStencilBuffer_);
     gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
@@ -190,35 +199,54 @@ void LiveViewFrameBuffer::Release()
     }
     if (context && colorTexture_)
         glDeleteTextures(1, &colorTexture_);
-    framebuffer_ = colorBuffer_ = depthStencilBuffer_ = colorTexture_ = 0;
+    if (context && keptColorTexture_)
+        glDeleteTextures(1, &keptColorTexture_);
+    framebuffer_ = colorBuffer_ = depthStencilBuffer_ = colorTexture_ = keptColorTexture_ = 0;
     keptFramebuffer_ = keptColorBuffer_ = 0;
 }
 
 bool LiveViewFrameBuffer::KeepColor()
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (!framebuffer_ || !colorBuffer_ || !context)
+    const bool textures = colorTexture_ != 0;
+    if (!framebuffer_ || !context || (textures ? keptColorTexture_ == 0 : colorBuffer_ == 0))
         return false;
     QOpenGLExtraFunctions* gl = context->extraFunctions();
     if (!keptFramebuffer_) {
-        keptColorBuffer_ = MakeColorRenderbuffer(gl, width_, height_);
+        if (textures)
+            MakeColorTexture(keptColorTexture_, width_, height_);
+        else
+            keptColorBuffer_ = MakeColorRenderbuffer(gl, width_, height_);
         gl->glGenFramebuffers(1, &keptFramebuffer_);
     }
+    const auto attach = [&](uint32_t color) {
+        if (textures)
+            gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        else
+            gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    };
+    uint32_t& color = textures ? colorTexture_ : colorBuffer_;
+    uint32_t& kept = textures ? keptColorTexture_ : keptColorBuffer_;
     // Renaming the buffers costs no pass over the pixels.
     gl->glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    attach(color);
     const bool keptComplete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColorBuffer_);
+    attach(kept);
     if (keptComplete && gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        std::swap(colorBuffer_, keptColorBuffer_);
+        std::swap(color, kept);
         return true;
     }
     // Back as it was; the second buffer is not tried again.
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    attach(color);
     gl->glDeleteFramebuffers(1, &keptFramebuffer_);
-    gl->glDeleteRenderbuffers(1, &keptColorBuffer_);
-    keptFramebuffer_ = keptColorBuffer_ = 0;
+    keptFramebuffer_ = 0;
+    if (textures) {
+        glDeleteTextures(1, &kept);
+    } else {
+        gl->glDeleteRenderbuffers(1, &kept);
+    }
+    kept = 0;
     return false;
 }
 
@@ -236,10 +264,6 @@ bool ReadsRowsTopFirst()
 }
 
 namespace {
-
-// Rows read in one go: small enough that a band is still in the cache when
-// its red and blue change places.
-constexpr qsizetype kReadBandBytes = 256 * 1024;
 
 // Whether the colour of the bound frame is read fastest as R, G, B, A bytes.
 // Then a read as Format_RGB32 words goes through the driver's pixel-by-pixel
@@ -278,20 +302,10 @@ bool LiveViewFrameBuffer::ReadTopFirstRGB32(const QRect& part, uchar* bits, qsiz
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     gl->glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(bytesPerLine / 4));
     gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-    // OpenGL counts rows from the bottom.
-    if (!ReadsColorAsRGBABytes(context)) {
-        gl->glReadPixels(part.x(), height_ - 1 - part.bottom(), part.width(), part.height(), GL_BGRA,
-                         GL_UNSIGNED_INT_8_8_8_8_REV, bits);
-    } else {
-        const auto bandRows = static_cast<int>(std::max<qsizetype>(1, kReadBandBytes / (qsizetype(part.width()) * 4)));
-        for (int top = part.top(); top <= part.bottom(); top += bandRows) {
-            const int rows = std::min(bandRows, part.bottom() + 1 - top);
-            uchar* const band = bits + qsizetype(top - part.top()) * bytesPerLine;
-            gl->glReadPixels(part.x(), height_ - top - rows, part.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE, band);
-            for (int row = 0; row < rows; ++row)
-                SwapRedAndBlue(band + qsizetype(row) * bytesPerLine, part.width());
-        }
-    }
+    const bool asRGBABytes = ReadsColorAsRGBABytes(context);
+    if (!ReadTextureInBands(kept ? keptColorTexture_ : colorTexture_, height_, part, bits, bytesPerLine,
+                            asRGBABytes))
+        ReadBoundRowsTopFirst(part, height_, bits, bytesPerLine, asRGBABytes);
     gl->glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
     gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     return true;

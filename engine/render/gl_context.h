@@ -59,10 +59,12 @@ bool ReadsRowsTopFirst();
 // context current. All three are renderbuffers: texture names belong to the
 // texture identifiers, so the frame must not take one, unless it is given a
 // name that no identifier can be (see kPassFrameTextureName): then its colour
-// is that texture, so that its pixels can be sampled.
+// is that texture, so that its pixels can be sampled, and read back in bands
+// side by side (ReadTextureInBands). Such a frame keeps its colour
+// (KeepColor) only when given a second name for it.
 class LiveViewFrameBuffer {
 public:
-    LiveViewFrameBuffer(int width, int height, uint32_t colorTexture = 0);
+    LiveViewFrameBuffer(int width, int height, uint32_t colorTexture = 0, uint32_t keptColorTexture = 0);
     ~LiveViewFrameBuffer();
     LiveViewFrameBuffer(const LiveViewFrameBuffer&) = delete;
     LiveViewFrameBuffer& operator=(const LiveViewFrameBuffer&) = delete;
@@ -86,7 +88,7 @@ public:
     // Sets the colour drawn so far aside, unchanged, and draws on in a
     // second colour buffer (whatever it held: what was set aside before).
     // The depth and stencil stay. False when no second buffer can be had
-    // (nothing changes then). Frames with a colour texture keep nothing.
+    // (nothing changes then).
     bool KeepColor();
     // The colour texture's name, 0 for a colour renderbuffer.
     uint32_t ColorTexture() const { return colorTexture_; }
@@ -102,9 +104,13 @@ private:
     uint32_t colorTexture_ = 0;
     uint32_t keptFramebuffer_ = 0;
     uint32_t keptColorBuffer_ = 0;
+    uint32_t keptColorTexture_ = 0;
 };
 
 // Texture names past every texture identifier (those are positive 32-bit
 // numbers), and far past what glGenTextures hands out.
 constexpr uint32_t kPassFrameTextureName = 0xFFFFFF00u;
 constexpr uint32_t kPassSumTableTextureName = 0xFFFFFF01u;
+// The 3D view's frame: its colour, and the colour it sets aside.
+constexpr uint32_t kViewFrameTextureName = 0xFFFFFF02u;
+constexpr uint32_t kViewFrameKeptTextureName = 0xFFFFFF03u;

@@ -111,7 +111,7 @@ bool BeginLiveViewFrame()
     if (!sFrame || sFrame->Width() != width || sFrame->Height() != size.height()) {
         KeepWaitingFrameInTarget();
         DropFrame();
-        sFrame = new LiveViewFrameBuffer(width, size.height());
+        sFrame = new LiveViewFrameBuffer(width, size.height(), kViewFrameTextureName, kViewFrameKeptTextureName);
     }
     if (!sFrame->IsValid())
         return false;

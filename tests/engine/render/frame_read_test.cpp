@@ -1,5 +1,7 @@
 #include "tests/engine/render/render_fixture.h"
 
+#include "engine/render/band_readers.h"
+
 #include <gtest/gtest.h>
 
 #include <QRect>
@@ -43,15 +45,37 @@ protected:
         glFinish();
     }
 
+    // A frame large enough to be read in bands, each pixel's bytes a hash of
+    // its place, so that a band read into another's rows shows.
+    static constexpr int kLargeWidth = 1021;
+    static constexpr int kLargeHeight = 1100;
+    static void DrawHashedPattern()
+    {
+        std::vector<uint32_t> pattern(size_t(kLargeWidth) * kLargeHeight);
+        for (int y = 0; y < kLargeHeight; ++y)
+            for (int x = 0; x < kLargeWidth; ++x)
+                pattern[size_t(y) * kLargeWidth + x] = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u);
+        glViewport(0, 0, kLargeWidth, kLargeHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRasterPos2f(-1.0f, -1.0f);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glDrawPixels(kLargeWidth, kLargeHeight, GL_RGBA, GL_UNSIGNED_BYTE, pattern.data());
+        glFinish();
+    }
+
     // The part as the driver converts it to Format_RGB32 words in one read,
     // placed in rows of rowWords words from word at.
-    static std::vector<uint32_t> PlainRead(const QRect& part, size_t words, int rowWords, size_t at)
+    static std::vector<uint32_t> PlainRead(const QRect& part, size_t words, int rowWords, size_t at,
+                                           int frameHeight = kHeight)
     {
         std::vector<uint32_t> image(words, kUntouched);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ROW_LENGTH, rowWords);
         glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-        glReadPixels(part.x(), kHeight - 1 - part.bottom(), part.width(), part.height(), GL_BGRA,
+        glReadPixels(part.x(), frameHeight - 1 - part.bottom(), part.width(), part.height(), GL_BGRA,
                      GL_UNSIGNED_INT_8_8_8_8_REV, image.data() + at);
         glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -98,6 +122,64 @@ TEST_F(FrameReadTest, APartReadAsRGB32HoldsWhatTheDriverConvertsToAndOnlyThat)
     ASSERT_EQ(picture.size(), QSize(kWidth, kHeight));
     const std::vector<uint32_t> expected = PlainRead(picture.rect(), size_t(kWidth) * kHeight, kWidth, 0);
     EXPECT_EQ(std::memcmp(picture.constBits(), expected.data(), expected.size() * 4), 0);
+}
+
+// The 3D view's frame is read by several threads a band each: what they
+// read is what one read gives, in its colour and in the colour set aside.
+TEST_F(FrameReadTest, AViewFrameReadInBandsHoldsWhatOneReadGives)
+{
+    ASSERT_TRUE(ReadsRowsTopFirst()) << "the context hands rows over from the bottom only";
+    LiveViewFrameBuffer read(kLargeWidth, kLargeHeight, kViewFrameTextureName, kViewFrameKeptTextureName);
+    ASSERT_TRUE(read.IsValid());
+    DrawHashedPattern();
+    const struct {
+        const char* what;
+        QRect part;
+        int rowWords;
+        int atX, atY;
+    } cases[] = {
+        {"the whole frame in its own rows", QRect(0, 0, kLargeWidth, kLargeHeight), kLargeWidth, 0, 0},
+        {"a part in wider rows", QRect(3, 101, 1000, 997), kLargeWidth + 7, 2, 1},
+        {"a part too small to share out", QRect(10, 10, 100, 100), 100, 0, 0},
+    };
+    const auto readsAsOneRead = [&](bool kept) {
+        for (const auto& c : cases) {
+            const size_t words = size_t(c.rowWords) * (c.part.height() + c.atY + 1);
+            const size_t at = size_t(c.atY) * c.rowWords + c.atX;
+            std::vector<uint32_t> image(words, kUntouched);
+            ASSERT_TRUE(read.ReadTopFirstRGB32(c.part, reinterpret_cast<uchar*>(image.data() + at),
+                                               qsizetype(c.rowWords) * 4, kept))
+                << c.what;
+            const std::vector<uint32_t> expected = PlainRead(c.part, words, c.rowWords, at, kLargeHeight);
+            const auto differ = std::mismatch(image.begin(), image.end(), expected.begin());
+            EXPECT_TRUE(differ.first == image.end())
+                << c.what << (kept ? " (kept)" : "") << ": word " << (differ.first - image.begin()) << " is "
+                << std::hex << *differ.first << ", not " << *differ.second;
+        }
+    };
+    readsAsOneRead(false);
+    EXPECT_GT(BandReadersRunning(), 0) << "the frame was read by this thread alone";
+
+    // Set aside, the pattern is read from the kept colour; the frame drawn
+    // on reads as drawn.
+    const std::vector<uint32_t> pattern =
+        PlainRead(QRect(0, 0, kLargeWidth, kLargeHeight), size_t(kLargeWidth) * kLargeHeight, kLargeWidth, 0,
+                  kLargeHeight);
+    ASSERT_TRUE(read.KeepColor());
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    ASSERT_NE(PlainRead(QRect(0, 0, 1, 1), 1, 1, 0, kLargeHeight)[0], pattern[0]) << "the frame was not cleared";
+    readsAsOneRead(false);
+    std::vector<uint32_t> kept(pattern.size(), kUntouched);
+    ASSERT_TRUE(read.ReadTopFirstRGB32(QRect(0, 0, kLargeWidth, kLargeHeight), reinterpret_cast<uchar*>(kept.data()),
+                                       qsizetype(kLargeWidth) * 4, true));
+    EXPECT_TRUE(kept == pattern) << "the kept colour is not the frame set aside";
+
+    // Once the readers end, this thread reads it all.
+    EndBandReaders();
+    EXPECT_EQ(BandReadersRunning(), 0);
+    readsAsOneRead(false);
 }
 
 }  // namespace
