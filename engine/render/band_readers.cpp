@@ -209,7 +209,8 @@ Readers* MadeReaders()
             break;
         context->moveToThread(thread);
         thread->start();
-        ready = thread->waitUntilReady();
+        // A thread the system refused never answers.
+        ready = (thread->isRunning() || thread->isFinished()) && thread->waitUntilReady();
     }
     if (!ready) {
         StopReaders(readers);
