@@ -117,7 +117,11 @@ private:
     void serve(QOpenGLExtraFunctions* gl)
     {
         std::unique_lock lock(readers_->mutex);
-        quint64 seen = readers_->rounds;
+        // Every reader is made before the first round is handed out, but
+        // the caller may hand it out before this thread gets here: a reader
+        // that began from the rounds counted now would miss that round, and
+        // the caller would wait for it for ever.
+        quint64 seen = 0;
         for (;;) {
             readers_->work.wait(lock, [&] { return readers_->stopping || readers_->rounds != seen; });
             if (readers_->stopping)
