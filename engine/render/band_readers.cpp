@@ -140,7 +140,8 @@ private:
 
     bool readBand(QOpenGLExtraFunctions* gl, const Round& round, const Band& band) const
     {
-        while (glGetError() != GL_NO_ERROR) {
+        // Errors left from before (a lost context may repeat its own).
+        for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
         }
         gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
         gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, round.texture, 0);
