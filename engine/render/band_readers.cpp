@@ -250,8 +250,8 @@ void ReadBoundRowsTopFirst(const QRect& part, int frameHeight, uchar* bits, qsiz
     }
 }
 
-bool ReadTextureInBands(uint32_t texture, int frameHeight, const QRect& part, uchar* bits,
-                             qsizetype bytesPerLine, bool asRGBABytes)
+bool ReadTextureInBands(uint32_t texture, int frameHeight, const QRect& part, uchar* bits, qsizetype bytesPerLine,
+                        bool asRGBABytes)
 {
     const qsizetype rowBytes = qsizetype(part.width()) * 4;
     const auto bandCount =

@@ -18,8 +18,8 @@
 // context, with the frame bound, reads the first band. False without a
 // texture, for a part too small to share out, or when no readers can be had
 // (nothing is read then): the caller reads the whole part itself.
-bool ReadTextureInBands(uint32_t texture, int frameHeight, const QRect& part, uchar* bits,
-                             qsizetype bytesPerLine, bool asRGBABytes);
+bool ReadTextureInBands(uint32_t texture, int frameHeight, const QRect& part, uchar* bits, qsizetype bytesPerLine,
+                        bool asRGBABytes);
 
 // Reads rows of the framebuffer bound for reading in the current context,
 // as ReadTextureInBands reads a band: the caller has set the pack row
